@@ -1,0 +1,91 @@
+# Shared set-up of tools/build, tools/test, tools/run and tools/bench:
+# installing what is missing, the Wine prefix, the X display and the
+# persistent wineserver. Source it; it defines functions and paths only.
+
+ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
+BUILD=$ROOT/build
+export CORVANE_WINEPREFIX=${CORVANE_WINEPREFIX:-$BUILD/wine-prefix}
+export WINEPREFIX=$CORVANE_WINEPREFIX
+export WINEARCH=win64
+export WINEDEBUG=${WINEDEBUG:--all}
+export WINEDLLOVERRIDES=${WINEDLLOVERRIDES:-mscoree,mshtml=}
+
+PACKAGES_WINDOWS_BUILD=(cmake ninja-build g++-mingw-w64-x86-64-posix mingw-w64-x86-64-dev googletest)
+PACKAGES_WINE=(wine wine64 xvfb xauth x11-apps imagemagick)
+PACKAGES_NATIVE=(cmake ninja-build clang libclang-rt-14-dev googletest)
+
+say() { printf '%s\n' "$*" >&2; }
+
+# Installs the missing packages when root; otherwise prints the one line to
+# run and stops.
+ensure_packages() {
+  local missing=() p
+  for p in "$@"; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
+  done
+  [ ${#missing[@]} -eq 0 ] && return 0
+  if [ "$(id -u)" -eq 0 ]; then
+    say "Installing: ${missing[*]}"
+    apt-get update -qq
+    DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "${missing[@]}" >/dev/null
+  else
+    say "Missing packages. Run this once, then try again:"
+    say "  sudo apt-get update && sudo apt-get install -y ${missing[*]}"
+    exit 1
+  fi
+}
+
+# A private X display for programs that make windows: Wine needs one, and
+# without it a window-making program hangs.
+start_xvfb() {
+  local n
+  for n in $(seq 90 140); do
+    [ -e /tmp/.X11-unix/X$n ] || [ -e /tmp/.X$n-lock ] || break
+  done
+  Xvfb ":$n" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
+  XVFB_PID=$!
+  local i
+  for i in $(seq 1 100); do
+    [ -e /tmp/.X11-unix/X$n ] && break
+    sleep 0.1
+  done
+  export DISPLAY=":$n"
+}
+
+stop_xvfb() {
+  [ -n "${XVFB_PID:-}" ] && kill "$XVFB_PID" 2>/dev/null || true
+  XVFB_PID=
+}
+
+# The build's own prefix, made once and reused. The first start of a new
+# prefix takes a while; later starts are quick.
+ensure_wine_prefix() {
+  mkdir -p "$WINEPREFIX"
+  if [ ! -f "$WINEPREFIX/system.reg" ]; then
+    say "Preparing the Wine prefix in $WINEPREFIX (once)..."
+    wineboot -i >"$BUILD/wineboot.log" 2>&1 || true
+    wineserver -w
+  fi
+}
+
+# A wineserver that stays up for the run, so each Windows program starts in a
+# fraction of a second. The warm-up run starts Wine's own services with their
+# output in a file: started under a pipe they would hold it open.
+start_wineserver() {
+  wineserver -k 2>/dev/null || true
+  wineserver -p
+  wine cmd /c exit >"$BUILD/wine-warmup.log" 2>&1 </dev/null || true
+}
+
+stop_wineserver() {
+  wineserver -k 2>/dev/null || true
+}
+
+# Configures (once) and builds one preset.
+build_preset() {
+  local preset=$1
+  if [ ! -f "$BUILD/$preset/CMakeCache.txt" ]; then
+    cmake --preset "$preset" >/dev/null
+  fi
+  cmake --build --preset "$preset"
+}
