@@ -1,0 +1,65 @@
+// The one record of the loaded core library: its module and the table of its
+// entry points. Every call into the library goes through a Hold, so nothing
+// ever calls into a library that is being or has been freed.
+#ifndef CORVANE_CORE_CORE_LIBRARY_H_
+#define CORVANE_CORE_CORE_LIBRARY_H_
+
+#include <chrono>
+#include <optional>
+#include <shared_mutex>
+
+#include "bridge/shared_reply.h"
+#include "core/entry_points.h"
+#include "core/module_os.h"
+
+namespace corvane {
+
+class CoreLibrary {
+ public:
+  // A shared hold on the table. While one is alive the library is neither
+  // freed nor refilled; keep it from the slot test through the call, and
+  // never take a second one on the same thread.
+  class Hold {
+   public:
+    Hold(Hold&&) noexcept = default;
+    Hold& operator=(Hold&&) noexcept = default;
+
+    const EntryPoints& entry_points() const { return *table_; }
+
+   private:
+    friend class CoreLibrary;
+    Hold(std::shared_lock<std::shared_mutex> lock, const EntryPoints* table)
+        : lock_(std::move(lock)), table_(table) {}
+
+    std::shared_lock<std::shared_mutex> lock_;
+    const EntryPoints* table_;
+  };
+
+  // For workers: waits while a load stores its table or an unload runs.
+  static Hold Acquire();
+
+  // For the platform thread, which never waits: while the table is taken
+  // exclusively, the hold shows every slot empty.
+  static Hold TryAcquire();
+
+  // "access": loads (or reloads) app-op.dll beside the executable within the
+  // time limit and fills the table; answers `reply` exactly once. Runs on
+  // the call's worker. Two loads run one after the other.
+  static void Load(const SharedReply& reply);
+
+  // Switches the tunnel off, exits the core, frees the library and clears the
+  // table; nothing at all when `ending` is false. Waits for calls already
+  // inside the library.
+  static void Unload(bool ending);
+
+  static bool IsLoaded();
+
+  // Test seams: the executable path the library is looked for beside, and
+  // the time a load may take.
+  static void SetExecutablePathForTesting(std::optional<module_os::NativeString> path);
+  static void SetLoadTimeLimitForTesting(std::optional<std::chrono::milliseconds> limit);
+};
+
+}  // namespace corvane
+
+#endif  // CORVANE_CORE_CORE_LIBRARY_H_

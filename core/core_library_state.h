@@ -1,0 +1,35 @@
+// The process-wide state behind CoreLibrary, shared by its holds, the loader
+// and the unload. Only this folder includes it.
+#ifndef CORVANE_CORE_CORE_LIBRARY_STATE_H_
+#define CORVANE_CORE_CORE_LIBRARY_STATE_H_
+
+#include <chrono>
+#include <mutex>
+#include <optional>
+#include <shared_mutex>
+
+#include "core/entry_points.h"
+#include "core/module_os.h"
+
+namespace corvane {
+
+struct CoreLibraryState {
+  // Shared by every call into the library, exclusive while a load stores the
+  // table or an unload clears it.
+  std::shared_mutex table_mutex;
+  module_os::ModuleHandle module = nullptr;
+  EntryPoints table;
+
+  // Orders whole loads, including their wait for the loading thread.
+  std::mutex load_mutex;
+
+  std::mutex seam_mutex;
+  std::optional<module_os::NativeString> executable_path_override;
+  std::optional<std::chrono::milliseconds> load_time_limit_override;
+};
+
+CoreLibraryState& TheCoreLibraryState();
+
+}  // namespace corvane
+
+#endif  // CORVANE_CORE_CORE_LIBRARY_STATE_H_

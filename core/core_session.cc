@@ -1,0 +1,226 @@
+#include "core/core_session.h"
+
+#include <atomic>
+#include <chrono>
+#include <optional>
+#include <thread>
+
+#include "bridge/worker.h"
+#include "core/core_library.h"
+#include "core/tunnel_options.h"
+
+namespace corvane {
+namespace {
+
+constexpr char kSymbolNotFound[] = "symbol_not_found";
+constexpr char kInitSymbols[] = "Failed to lookup init symbols";
+constexpr char kTunnelOnSymbols[] = "Failed to lookup tunnel on symbols";
+constexpr std::chrono::nanoseconds kFirstSwitchOnHold = std::chrono::seconds(5);
+
+struct SessionFacts {
+  std::atomic<bool> initialized{false};
+  std::atomic<int32_t> tunnel_state{static_cast<int32_t>(TunnelState::kOff)};
+  std::atomic<bool> proxy_mode{false};
+  // Nanoseconds of the steady clock; 0 when no switch-on has to wait.
+  std::atomic<int64_t> earliest_switch_on{0};
+  // Accepted calls whose workers have not finished: their checks alone see
+  // only what finished workers stored.
+  std::atomic<bool> init_running{false};
+  std::atomic<bool> switch_on_running{false};
+};
+
+SessionFacts facts;
+
+int64_t SteadyNow() {
+  return std::chrono::duration_cast<std::chrono::nanoseconds>(
+             std::chrono::steady_clock::now().time_since_epoch())
+      .count();
+}
+
+bool IsOn(int32_t state) {
+  return state >= 0;
+}
+
+struct DeviceTexts {
+  std::string app, device_name, device_brand, device_model, device_os_version, data_path;
+};
+
+void RunInit(const DeviceTexts& device, const SharedReply& reply) {
+  {
+    const auto hold = CoreLibrary::Acquire();
+    const EntryPoints& core = hold.entry_points();
+    if (core.op_tunnel_and_proxy_loop == nullptr) {
+      // The library went away between the check and this worker.
+      facts.init_running = false;
+      reply->Error(kSymbolNotFound, kInitSymbols);
+      return;
+    }
+    if (core.op_tunnel_init != nullptr) {
+      core.op_tunnel_init(device.app.c_str(), device.device_name.c_str(), device.device_brand.c_str(),
+                          device.device_model.c_str(), device.device_os_version.c_str(),
+                          device.data_path.c_str());
+    }
+    core.op_tunnel_and_proxy_loop();
+  }
+  facts.initialized = true;
+  facts.earliest_switch_on = SteadyNow() + kFirstSwitchOnHold.count();
+  facts.init_running = false;
+  reply->Success();
+}
+
+struct SwitchOnTexts {
+  std::string use_proxy, tls_mode, dns_mode;
+};
+
+// The integer answer of a switch-on, or nothing when an entry point was
+// missing.
+std::optional<int32_t> CallSwitchOn(bool proxy) {
+  const auto hold = CoreLibrary::Acquire();
+  const EntryPoints& core = hold.entry_points();
+  if (proxy) {
+    if (core.op_proxy_on == nullptr) {
+      return std::nullopt;
+    }
+    core.op_proxy_on();
+    facts.tunnel_state = static_cast<int32_t>(TunnelState::kProxyOn);
+    return 0;
+  }
+  if (core.op_tunnel_on == nullptr) {
+    return std::nullopt;
+  }
+  const int32_t result = core.op_tunnel_on();
+  if (result == 0) {
+    facts.tunnel_state = static_cast<int32_t>(TunnelState::kTunnelOn);
+  }
+  return result;
+}
+
+void RunSwitchOn(const SwitchOnTexts& texts, const SharedReply& reply) {
+  bool proxy = false;
+  {
+    const auto hold = CoreLibrary::Acquire();
+    const EntryPoints& core = hold.entry_points();
+    if (core.op_tunnel_option == nullptr) {
+      facts.switch_on_running = false;
+      reply->Error(kSymbolNotFound, kTunnelOnSymbols);
+      return;
+    }
+    proxy = !texts.use_proxy.empty() || core.op_tunnel_on == nullptr;
+    facts.proxy_mode = proxy;
+    TunnelOptions::SendIfChanged(core.op_tunnel_option, "TLSMode", texts.tls_mode);
+    TunnelOptions::SendIfChanged(core.op_tunnel_option, "DNSMode", texts.dns_mode);
+  }
+
+  // Only the first switch-on after init waits, and it waits holding nothing.
+  const int64_t earliest = facts.earliest_switch_on.exchange(0);
+  if (earliest > 0 && earliest > SteadyNow()) {
+    std::this_thread::sleep_until(std::chrono::steady_clock::time_point(std::chrono::nanoseconds(earliest)));
+  }
+
+  const auto result = CallSwitchOn(proxy);
+  facts.switch_on_running = false;
+  if (!result) {
+    reply->Error(kSymbolNotFound, kTunnelOnSymbols);
+    return;
+  }
+  reply->Success(flutter::EncodableValue(*result));
+}
+
+}  // namespace
+
+void CoreSession::Initialize(const ArgumentMap& arguments, const SharedReply& reply) {
+  if (facts.initialized || facts.init_running) {
+    reply->Error("already_init",
+                 "Initialization has already been completed. Please ensure that the operation is not "
+                 "repeated.");
+    return;
+  }
+  if (CoreLibrary::TryAcquire().entry_points().op_tunnel_and_proxy_loop == nullptr) {
+    reply->Error(kSymbolNotFound, kInitSymbols);
+    return;
+  }
+  DeviceTexts device{ReadStringArgument(arguments, "app"),
+                     ReadStringArgument(arguments, "device_name"),
+                     ReadStringArgument(arguments, "device_brand"),
+                     ReadStringArgument(arguments, "device_model"),
+                     ReadStringArgument(arguments, "device_os_version"),
+                     ReadStringArgument(arguments, "data_path")};
+  facts.init_running = true;
+  if (!StartWorker(reply, [device = std::move(device), reply] { RunInit(device, reply); })) {
+    facts.init_running = false;
+  }
+}
+
+void CoreSession::SwitchOn(const ArgumentMap& arguments, const SharedReply& reply) {
+  if (IsOn(facts.tunnel_state) || facts.switch_on_running) {
+    reply->Error("already_tunnel_on", "Already tunnel on");
+    return;
+  }
+  if (CoreLibrary::TryAcquire().entry_points().op_tunnel_option == nullptr) {
+    reply->Error(kSymbolNotFound, kTunnelOnSymbols);
+    return;
+  }
+  SwitchOnTexts texts{ReadStringArgument(arguments, "useProxy"), ReadStringArgument(arguments, "tlsMode"),
+                      ReadStringArgument(arguments, "dnsMode")};
+  facts.switch_on_running = true;
+  if (!StartWorker(reply, [texts = std::move(texts), reply] { RunSwitchOn(texts, reply); })) {
+    facts.switch_on_running = false;
+  }
+}
+
+CoreOutcome CoreSession::SwitchOff() {
+  const auto hold = CoreLibrary::Acquire();
+  return SwitchOffWith(hold.entry_points());
+}
+
+CoreOutcome CoreSession::Exit() {
+  const auto hold = CoreLibrary::Acquire();
+  return ExitWith(hold.entry_points());
+}
+
+CoreOutcome CoreSession::SwitchOffWith(const EntryPoints& table) {
+  const int32_t state = facts.tunnel_state;
+  if (!IsOn(state)) {
+    return {"already_tunnel_off", "Already tunnel off"};
+  }
+  const bool proxy = state == static_cast<int32_t>(TunnelState::kProxyOn) ||
+                     (state == static_cast<int32_t>(TunnelState::kTunnelOn) && facts.proxy_mode);
+  const auto off = proxy ? table.op_proxy_off : table.op_tunnel_off;
+  if (off == nullptr) {
+    return {kSymbolNotFound, "Failed to lookup tunnel off symbols"};
+  }
+  off();
+  facts.tunnel_state = static_cast<int32_t>(TunnelState::kOff);
+  return {};
+}
+
+CoreOutcome CoreSession::ExitWith(const EntryPoints& table) {
+  if (table.op_tunnel_exit == nullptr) {
+    return {kSymbolNotFound, "Failed to lookup TunnelExit symbol"};
+  }
+  table.op_tunnel_exit();
+  return {};
+}
+
+bool CoreSession::IsInitialized() {
+  return facts.initialized;
+}
+
+TunnelState CoreSession::State() {
+  return static_cast<TunnelState>(facts.tunnel_state.load());
+}
+
+bool CoreSession::ProxyMode() {
+  return facts.proxy_mode;
+}
+
+void CoreSession::ResetForTesting() {
+  facts.initialized = false;
+  facts.tunnel_state = static_cast<int32_t>(TunnelState::kOff);
+  facts.proxy_mode = false;
+  facts.earliest_switch_on = 0;
+  facts.init_running = false;
+  facts.switch_on_running = false;
+}
+
+}  // namespace corvane

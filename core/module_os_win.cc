@@ -1,0 +1,61 @@
+#include "core/module_os.h"
+
+#include <windows.h>
+
+#include <climits>
+
+namespace corvane::module_os {
+
+NativeString ExecutablePath() {
+  // Install folders may be long or hold characters outside the ANSI code
+  // page, so the wide API with a buffer that grows until the path fits.
+  std::wstring path(MAX_PATH, L'\0');
+  for (;;) {
+    const DWORD size = static_cast<DWORD>(path.size());
+    const DWORD length = GetModuleFileNameW(nullptr, path.data(), size);
+    if (length == 0) {
+      return {};
+    }
+    if (length < size) {
+      path.resize(length);
+      return path;
+    }
+    if (path.size() >= 0x10000) {
+      return {};
+    }
+    path.resize(path.size() * 2);
+  }
+}
+
+LoadOutcome LoadModule(const NativeString& path) {
+  HMODULE module = LoadLibraryExW(path.c_str(), nullptr,
+                                  LOAD_LIBRARY_SEARCH_DLL_LOAD_DIR | LOAD_LIBRARY_SEARCH_SYSTEM32);
+  if (module == nullptr) {
+    return {nullptr, static_cast<uint32_t>(GetLastError())};
+  }
+  return {module, 0};
+}
+
+void* ResolveSymbol(ModuleHandle module, const char* name) {
+  return reinterpret_cast<void*>(GetProcAddress(static_cast<HMODULE>(module), name));
+}
+
+void ReleaseModule(ModuleHandle module) {
+  FreeLibrary(static_cast<HMODULE>(module));
+}
+
+std::string ToUtf8(const NativeString& path) {
+  if (path.empty() || path.size() > static_cast<size_t>(INT_MAX)) {
+    return {};
+  }
+  const int length = static_cast<int>(path.size());
+  const int needed = WideCharToMultiByte(CP_UTF8, 0, path.data(), length, nullptr, 0, nullptr, nullptr);
+  if (needed <= 0) {
+    return {};
+  }
+  std::string text(static_cast<size_t>(needed), '\0');
+  WideCharToMultiByte(CP_UTF8, 0, path.data(), length, text.data(), needed, nullptr, nullptr);
+  return text;
+}
+
+}  // namespace corvane::module_os

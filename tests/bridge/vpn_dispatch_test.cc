@@ -1,0 +1,134 @@
+// Dispatch by method name, argument kinds, and the answers every method gives
+// while no core library is loaded.
+#include <gtest/gtest.h>
+
+#include <thread>
+
+#include "bridge/vpn_methods.h"
+#include "bridge/worker.h"
+#include "tests/support/auto_start_double.h"
+#include "tests/support/channel_test.h"
+#include "tests/support/environment.h"
+
+namespace corvane::testing {
+namespace {
+
+using flutter::EncodableValue;
+
+class VpnDispatchTest : public ChannelTest {};
+
+TEST_F(VpnDispatchTest, NamesMatchOnlyWholeAndExact) {
+  for (const char* name : {"uninstall_driver", "Access", "access ", " on", "ON", "", "OutputDebugString",
+                           "set_hive\n", "is_auto_start_enabled2"}) {
+    SCOPED_TRACE(name);
+    const Answer answer = Call(name)->Single();
+    EXPECT_EQ(answer.kind, Answer::Kind::kNotImplemented);
+    EXPECT_EQ(answer.thread, std::this_thread::get_id());
+  }
+}
+
+struct UnloadedCase {
+  const char* method;
+  const char* code;  // empty: success
+  const char* message;
+  bool on_platform_thread;
+};
+
+TEST_F(VpnDispatchTest, EveryMethodAnswersOnceWithoutALibrary) {
+  const UnloadedCase cases[] = {
+      {"init", "symbol_not_found", "Failed to lookup init symbols", true},
+      {"install_driver", "symbol_not_found", "Failed to lookup InstallDriver", true},
+      {"tunnel_property", "symbol_not_found", "Failed to lookup TunnelProperty", true},
+      {"tunnel_exit", "symbol_not_found", "Failed to lookup TunnelExit symbol", false},
+      {"on", "symbol_not_found", "Failed to lookup tunnel on symbols", true},
+      {"off", "already_tunnel_off", "Already tunnel off", false},
+      {"set_hive", "symbol_not_found", "Failed to lookup TunnelOption symbols", false},
+      {"set_token", "symbol_not_found", "Failed to lookup TunnelOption symbols", false},
+      {"set_force_routing", "symbol_not_found", "Failed to lookup TunnelOption symbols", false},
+      {"set_rules", "symbol_not_found", "Failed to lookup TunnelOption symbols", false},
+      {"set_process_rules", "symbol_not_found", "Failed to lookup TunnelOption symbols", false},
+      {"get_device_id", "symbol_not_found", "Failed to lookup GetDeviceID", true},
+      {"get_tunnel_version", "symbol_not_found", "Failed to lookup TunnelVersion", true},
+      {"detect_vm", "symbol_not_found", "Failed to lookup DetectVM", true},
+      {"repair_network", "symbol_not_found", "Failed to lookup RepairNetwork", true},
+      {"op_uninstall_driver", "symbol_not_found", "Failed to lookup UninstallDriver", true},
+      {"is_auto_start_enabled", "", "", false},
+      {"set_auto_start", "", "", false},
+  };
+  for (const UnloadedCase& c : cases) {
+    SCOPED_TRACE(c.method);
+    const Answer answer = Call(c.method, Args({{"key", EncodableValue("state")}}))->Single();
+    if (*c.code == '\0') {
+      EXPECT_TRUE(answer.IsSuccess());
+    } else {
+      EXPECT_TRUE(answer.IsError(c.code, c.message)) << answer.code << ": " << answer.message;
+    }
+    if (c.on_platform_thread) {
+      EXPECT_EQ(answer.thread, std::this_thread::get_id());
+    } else {
+      EXPECT_NE(answer.thread, std::this_thread::get_id());
+    }
+  }
+  EXPECT_TRUE(Journal().empty());
+}
+
+TEST_F(VpnDispatchTest, AccessWithoutTheLibraryNamesItsPath) {
+  UseCore("missing");
+  const Answer answer = Call("access")->Single();
+  ASSERT_EQ(answer.code, "file_not_found");
+  const std::string expected_path = PathToUtf8(temp_folder_ / "app-op.dll") + " not found. Error code: ";
+  ASSERT_EQ(answer.message.substr(0, expected_path.size()), expected_path);
+  const std::string code = answer.message.substr(expected_path.size());
+  ASSERT_FALSE(code.empty());
+  EXPECT_EQ(code.find_first_not_of("0123456789"), std::string::npos) << code;
+  EXPECT_NE(code, "0");
+}
+
+TEST_F(VpnDispatchTest, EveryMethodOfTheTableIsDispatched) {
+  // The table the contract document lists, in matching order.
+  const std::vector<std::string_view> expected = {
+      "access", "init", "install_driver", "tunnel_property", "tunnel_exit", "on", "off", "set_hive", "set_token",
+      "set_force_routing", "set_rules", "set_process_rules", "get_device_id", "get_tunnel_version", "detect_vm",
+      "repair_network", "op_uninstall_driver", "is_auto_start_enabled", "set_auto_start"};
+  EXPECT_EQ(VpnMethodNames(), expected);
+}
+
+TEST_F(VpnDispatchTest, AWorkerThatCannotStartIsAnsweredWorkerStartFailed) {
+  LoadCore();
+  for (const char* method : {"off", "tunnel_exit", "set_hive", "install_driver", "get_device_id", "access",
+                             "is_auto_start_enabled", "set_auto_start"}) {
+    SCOPED_TRACE(method);
+    FailThreadStartsForTesting(1);
+    const Answer answer = Call(method)->Single();
+    EXPECT_TRUE(answer.IsError("worker_start_failed", "Failed to start worker thread"))
+        << answer.code << ": " << answer.message;
+  }
+  FailThreadStartsForTesting(0);
+}
+
+TEST_F(VpnDispatchTest, AnInitOrOnWhoseWorkerCouldNotStartCanBeRepeated) {
+  LoadCore();
+  // "init" starts the refresh first, then its own worker.
+  FailThreadStartsForTesting(1, 1);
+  EXPECT_TRUE(Call("init")->Single().IsError("worker_start_failed", "Failed to start worker thread"));
+  InitCore();
+
+  FailThreadStartsForTesting(1);
+  EXPECT_TRUE(Call("on", Args({{"useProxy", EncodableValue("1")}}))
+                  ->Single()
+                  .IsError("worker_start_failed", "Failed to start worker thread"));
+  FailThreadStartsForTesting(0);
+  const Answer on = Call("on", Args({{"useProxy", EncodableValue("1")}}))->Single(std::chrono::seconds(60));
+  EXPECT_TRUE(on.IsSuccess());
+}
+
+TEST_F(VpnDispatchTest, ALoadingThreadThatCannotStartIsAnsweredWorkerStartFailed) {
+  UseCore("");
+  FailThreadStartsForTesting(1, 1);  // the "access" worker starts, its loading thread not
+  EXPECT_TRUE(Call("access")->Single().IsError("worker_start_failed", "Failed to start worker thread"));
+  FailThreadStartsForTesting(0);
+  EXPECT_TRUE(Call("access")->Single().IsSuccess());
+}
+
+}  // namespace
+}  // namespace corvane::testing
