@@ -1,0 +1,133 @@
+// The debug channel writes each line to the debugger output in one piece.
+// The test starts a copy of itself under a debugger of its own and reads what
+// the copy writes through the channel.
+#include "bridge/debug_channel_handler.h"
+
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "tests/support/channel_test.h"
+#include "core/module_os.h"
+
+namespace corvane::testing {
+namespace {
+
+using flutter::EncodableValue;
+
+constexpr char kChildVariable[] = "CORVANE_DEBUG_CHANNEL_CHILD";
+
+const wchar_t kOutsideAscii[] = L"Verbindung hergestellt \u2713 \u6d4b\u8bd5";
+
+std::string Utf8(const std::wstring& wide) {
+  const int size = WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()), nullptr, 0,
+                                       nullptr, nullptr);
+  std::string text(static_cast<size_t>(size), '\0');
+  WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()), text.data(), size, nullptr, nullptr);
+  return text;
+}
+
+// In the child: the lines the parent expects, in order.
+TEST(DebugChannelChild, WriteLines) {
+  if (GetEnvironmentVariableA(kChildVariable, nullptr, 0) == 0) {
+    GTEST_SKIP() << "runs only as the debuggee of DebugChannelTest";
+  }
+  CallHandler(DebugChannelHandler, "OutputDebugString", Args({{"message", EncodableValue(Utf8(kOutsideAscii))}}));
+  CallHandler(DebugChannelHandler, "OutputDebugString", Args({{"message", EncodableValue("first\r\nsecond\n")}}));
+  CallHandler(DebugChannelHandler, "OutputDebugString", EncodableValue());
+  CallHandler(DebugChannelHandler, "outputDebugString", Args({{"message", EncodableValue("never")}}));
+  CallHandler(DebugChannelHandler, "OutputDebugString", Args({{"message", EncodableValue("end")}}));
+}
+
+// Runs this executable's child test under a debugger and collects every
+// debug string it writes.
+std::vector<std::wstring> RunChildUnderDebugger() {
+  std::wstring command = L"\"" + module_os::ExecutablePath() + L"\" --gtest_filter=DebugChannelChild.WriteLines";
+  SetEnvironmentVariableA(kChildVariable, "1");
+  STARTUPINFOW startup{};
+  startup.cb = sizeof(startup);
+  PROCESS_INFORMATION process{};
+  const BOOL started = CreateProcessW(nullptr, command.data(), nullptr, nullptr, FALSE, DEBUG_ONLY_THIS_PROCESS,
+                                      nullptr, nullptr, &startup, &process);
+  SetEnvironmentVariableA(kChildVariable, nullptr);
+  EXPECT_TRUE(started);
+  std::vector<std::wstring> lines;
+  if (!started) {
+    return lines;
+  }
+  for (bool running = true; running;) {
+    DEBUG_EVENT event{};
+    if (!WaitForDebugEvent(&event, 60000)) {
+      ADD_FAILURE() << "the child stopped sending debug events";
+      TerminateProcess(process.hProcess, 1);
+      break;
+    }
+    DWORD continuation = DBG_CONTINUE;
+    switch (event.dwDebugEventCode) {
+      case OUTPUT_DEBUG_STRING_EVENT: {
+        const auto& info = event.u.DebugString;
+        const size_t unit = info.fUnicode ? sizeof(wchar_t) : 1;
+        std::vector<char> bytes(info.nDebugStringLength * unit);
+        SIZE_T read = 0;
+        ReadProcessMemory(process.hProcess, info.lpDebugStringData, bytes.data(), bytes.size(), &read);
+        std::wstring line;
+        if (info.fUnicode) {
+          line.assign(reinterpret_cast<const wchar_t*>(bytes.data()), read / sizeof(wchar_t));
+        } else {
+          const int size = MultiByteToWideChar(CP_ACP, 0, bytes.data(), static_cast<int>(read), nullptr, 0);
+          line.resize(static_cast<size_t>(size));
+          MultiByteToWideChar(CP_ACP, 0, bytes.data(), static_cast<int>(read), line.data(), size);
+        }
+        while (!line.empty() && line.back() == L'\0') line.pop_back();
+        lines.push_back(line);
+        break;
+      }
+      case EXCEPTION_DEBUG_EVENT:
+        continuation = DBG_EXCEPTION_NOT_HANDLED;
+        break;
+      case CREATE_PROCESS_DEBUG_EVENT:
+        CloseHandle(event.u.CreateProcessInfo.hFile);
+        break;
+      case LOAD_DLL_DEBUG_EVENT:
+        CloseHandle(event.u.LoadDll.hFile);
+        break;
+      case EXIT_PROCESS_DEBUG_EVENT:
+        running = false;
+        break;
+      default:
+        break;
+    }
+    ContinueDebugEvent(event.dwProcessId, event.dwThreadId, continuation);
+  }
+  CloseHandle(process.hThread);
+  CloseHandle(process.hProcess);
+  return lines;
+}
+
+TEST(DebugChannelTest, EachMessageReachesTheDebuggerOutputAsOneUnchangedString) {
+  const auto lines = RunChildUnderDebugger();
+  // The runtime may write lines of its own; ours come in order, as sent.
+  const std::vector<std::wstring> expected = {kOutsideAscii, L"first\r\nsecond\n", L"", L"end"};
+  std::vector<std::wstring> ours;
+  bool started = false;
+  for (const auto& line : lines) {
+    started = started || line == expected.front();
+    if (started) ours.push_back(line);
+  }
+  EXPECT_EQ(ours, expected);
+}
+
+TEST(DebugChannelTest, Answers) {
+  EXPECT_TRUE(CallHandler(DebugChannelHandler, "OutputDebugString", EncodableValue(5))->Single().IsSuccess());
+  EXPECT_EQ(CallHandler(DebugChannelHandler, "OutputDebugStringW", EncodableValue())->Single().kind,
+            Answer::Kind::kNotImplemented);
+  EXPECT_EQ(CallHandler(DebugChannelHandler, "outputDebugString", EncodableValue())->Single().kind,
+            Answer::Kind::kNotImplemented);
+}
+
+}  // namespace
+}  // namespace corvane::testing
