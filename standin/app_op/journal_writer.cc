@@ -1,0 +1,78 @@
+#include "standin/app_op/journal_writer.h"
+
+#include <chrono>
+#include <fstream>
+#include <mutex>
+
+#include "standin/app_op/environment.h"
+
+namespace corvane::app_op_sim {
+
+namespace {
+
+std::timed_mutex& JournalMutex() {
+  static std::timed_mutex mutex;
+  return mutex;
+}
+
+}  // namespace
+
+std::string EscapeJournalField(std::string_view field) {
+  std::string escaped;
+  escaped.reserve(field.size());
+  for (const char c : field) {
+    switch (c) {
+      case '\\':
+        escaped += "\\\\";
+        break;
+      case '\t':
+        escaped += "\\t";
+        break;
+      case '\n':
+        escaped += "\\n";
+        break;
+      case '\r':
+        escaped += "\\r";
+        break;
+      default:
+        escaped += c;
+    }
+  }
+  return escaped;
+}
+
+void AppendJournalLine(std::string_view kind, std::string_view name,
+                       const std::vector<std::string>& fields, JournalWait wait) {
+  // Touched first on every path, so that the mutex is built before the
+  // library's load marker and therefore outlives its unload line.
+  std::unique_lock lock(JournalMutex(), std::defer_lock);
+  const std::optional<std::filesystem::path> path = ReadEnvironmentPath(kJournalVariable);
+  if (!path) {
+    return;
+  }
+  std::string tail;
+  tail += '\t';
+  tail += kind;
+  tail += '\t';
+  tail += EscapeJournalField(name);
+  for (const std::string& field : fields) {
+    tail += '\t';
+    tail += EscapeJournalField(field);
+  }
+  tail += '\n';
+
+  if (wait == JournalWait::kBounded) {
+    if (!lock.try_lock_for(std::chrono::seconds(2))) {
+      return;
+    }
+  } else {
+    lock.lock();
+  }
+  const auto now = std::chrono::steady_clock::now().time_since_epoch();
+  const std::string line =
+      std::to_string(std::chrono::duration_cast<std::chrono::nanoseconds>(now).count()) + tail;
+  std::ofstream journal(*path, std::ios::binary | std::ios::app);
+  journal.write(line.data(), static_cast<std::streamsize>(line.size()));
+}
+
+}  // namespace corvane::app_op_sim
