@@ -3,6 +3,7 @@
 #include <chrono>
 #include <fstream>
 #include <mutex>
+#include <thread>
 
 #include "standin/app_op/environment.h"
 
@@ -10,9 +11,22 @@ namespace corvane::app_op_sim {
 
 namespace {
 
-std::timed_mutex& JournalMutex() {
-  static std::timed_mutex mutex;
+std::mutex& JournalMutex() {
+  static std::mutex mutex;
   return mutex;
+}
+
+// Polls instead of a timed lock: ThreadSanitizer does not see the clock-based
+// lock call that the standard library's timed mutex makes.
+bool LockWithin(std::unique_lock<std::mutex>& lock, std::chrono::milliseconds limit) {
+  const auto deadline = std::chrono::steady_clock::now() + limit;
+  while (!lock.try_lock()) {
+    if (std::chrono::steady_clock::now() >= deadline) {
+      return false;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  return true;
 }
 
 }  // namespace
@@ -62,7 +76,7 @@ void AppendJournalLine(std::string_view kind, std::string_view name,
   tail += '\n';
 
   if (wait == JournalWait::kBounded) {
-    if (!lock.try_lock_for(std::chrono::seconds(2))) {
+    if (!LockWithin(lock, std::chrono::seconds(2))) {
       return;
     }
   } else {
