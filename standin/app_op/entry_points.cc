@@ -1,4 +1,24 @@
-// The fifteen entry points of the simulated VPN core.
+// The fifteen entry points of the simulated VPN core. What it does:
+//
+//   op_tunnel_init            remembers the device description.
+//   op_tunnel_and_proxy_loop  runs for its delay (50 ms by default), then the
+//                             core counts as initialised.
+//   op_tunnel_option          stores the option; "Token" and "UID" only as
+//                             given or not, never their text.
+//   op_tunnel_on              0 and state "tunnel" once "HiveIP" holds a
+//                             server (not empty, not a single space); else 2.
+//   op_proxy_on               state "proxy", always.
+//   op_tunnel_off/proxy_off   back to "off" from their own mode only.
+//   op_tunnel_exit            state "exited".
+//   op_tunnel_property        "state", "initialized", "signed_in", "server",
+//                             and the six device fields given to init; null
+//                             for any other key.
+//   op_version                "sim-1.4.2"; op_device_id a fixed id.
+//   op_detect_vm, op_install_driver, op_uninstall_driver  0.
+//   op_repair_network         nothing.
+//
+// Every call is journalled and can be slowed down or given another result
+// through the environment (journal_writer.h, call_controls.h).
 #include <string>
 
 #include "standin/app_op/answer_texts.h"

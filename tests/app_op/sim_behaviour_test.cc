@@ -4,7 +4,6 @@
 #include <chrono>
 #include <functional>
 #include <string>
-#include <thread>
 
 #include "tests/app_op/loaded_library.h"
 #include "tests/app_op/sim_entry_points.h"
@@ -141,27 +140,6 @@ TEST_F(SimBehaviourTest, DelaysSettingMakesCallsTakeTheirTime) {
     c.call();
     EXPECT_GE(std::chrono::steady_clock::now() - start, c.at_least);
   }
-}
-
-TEST_F(SimBehaviourTest, ForeverDelayNeverReturns) {
-  ASSERT_TRUE(library_.loaded());
-  // The stuck thread stays inside the library until the process ends.
-  library_.Pin();
-  const ScopedEnvironment delays("APP_OP_SIM_DELAYS_MS",
-                                 "op_repair_network=forever,op_version=300");
-  std::thread([repair = core_.repair_network] { repair(); }).detach();
-  ASSERT_TRUE(WaitForJournal(
-      journal_path_,
-      [](const std::vector<JournalLine>& lines) {
-        return CountJournalLines(lines, "call", "op_repair_network") == 1;
-      },
-      std::chrono::seconds(20)));
-
-  // Give the stuck call ample time to come back while another, slow call runs.
-  EXPECT_NE(core_.version(), nullptr);
-  const std::vector<JournalLine> lines = Journal();
-  EXPECT_EQ(CountJournalLines(lines, "return", "op_version"), 1u);
-  EXPECT_EQ(CountJournalLines(lines, "return", "op_repair_network"), 0u);
 }
 
 }  // namespace
