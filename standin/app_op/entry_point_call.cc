@@ -1,0 +1,79 @@
+#include "standin/app_op/entry_point_call.h"
+
+#include <cstring>
+
+#include "standin/app_op/call_controls.h"
+#include "standin/app_op/call_delay.h"
+#include "standin/app_op/environment.h"
+#include "standin/app_op/journal_writer.h"
+#include "standin/app_op/simulated_core.h"
+
+namespace corvane::app_op_sim {
+
+namespace {
+
+constexpr char kNullText[] = "null";
+
+std::optional<std::string> ResultSetting(std::string_view name) {
+  std::optional<std::string> setting = ReadEnvironment(kResultsVariable);
+  if (!setting) {
+    return std::nullopt;
+  }
+  return FindResultSetting(*setting, name);
+}
+
+}  // namespace
+
+std::string JournalArgument(const char* text) {
+  return text == nullptr ? std::string(kNullText) : std::string(text);
+}
+
+std::string JournalOptionValue(std::string_view key, const char* value) {
+  if (value != nullptr && IsSecretOption(key)) {
+    return "<" + std::to_string(std::strlen(value)) + " bytes>";
+  }
+  return JournalArgument(value);
+}
+
+EntryPointCall::EntryPointCall(std::string_view name, std::vector<std::string> journal_arguments)
+    : name_(name), journal_arguments_(std::move(journal_arguments)) {
+  AppendJournalLine("call", name_, journal_arguments_);
+  WaitOut(ChooseDelay(ReadEnvironment(kDelaysVariable).value_or(std::string()), name_));
+}
+
+std::optional<int32_t> EntryPointCall::IntOverride() const {
+  std::optional<std::string> setting = ResultSetting(name_);
+  if (!setting) {
+    return std::nullopt;
+  }
+  return ParseIntResult(*setting);
+}
+
+std::optional<std::optional<std::string>> EntryPointCall::TextOverride() const {
+  std::optional<std::string> setting = ResultSetting(name_);
+  if (!setting) {
+    return std::nullopt;
+  }
+  if (*setting == kNullText) {
+    return std::optional<std::string>();
+  }
+  return std::optional<std::string>(std::move(*setting));
+}
+
+void EntryPointCall::Return() const { AppendJournalLine("return", name_, journal_arguments_); }
+
+int EntryPointCall::Return(int result) const {
+  std::vector<std::string> fields = journal_arguments_;
+  fields.push_back(std::to_string(result));
+  AppendJournalLine("return", name_, fields);
+  return result;
+}
+
+const char* EntryPointCall::Return(const char* result) const {
+  std::vector<std::string> fields = journal_arguments_;
+  fields.push_back(JournalArgument(result));
+  AppendJournalLine("return", name_, fields);
+  return result;
+}
+
+}  // namespace corvane::app_op_sim

@@ -1,0 +1,53 @@
+// Marks the library's load and unload in the journal, and makes loading slow
+// in the variant built for that.
+#include "standin/app_op/journal_writer.h"
+
+#ifdef APP_OP_SIM_SLOW_LOAD
+#include "standin/app_op/call_controls.h"
+#include "standin/app_op/call_delay.h"
+#include "standin/app_op/environment.h"
+#endif
+
+#ifndef APP_OP_SIM_VARIANT_NAME
+#error "APP_OP_SIM_VARIANT_NAME names the variant in the load and unload lines"
+#endif
+
+namespace corvane::app_op_sim {
+
+namespace {
+
+#ifdef APP_OP_SIM_SLOW_LOAD
+constexpr char kLoadDelayVariable[] = "APP_OP_SIM_LOAD_DELAY_MS";
+constexpr std::chrono::milliseconds kDefaultLoadDelay{25000};
+
+DelaySpec LoadDelay() {
+  const std::optional<std::string> setting = ReadEnvironment(kLoadDelayVariable);
+  std::optional<DelaySpec> parsed = setting ? ParseDelaySpec(*setting) : std::nullopt;
+  return parsed.value_or(DelaySpec{DelaySpec::Kind::kFixed, kDefaultLoadDelay, kDefaultLoadDelay});
+}
+#endif
+
+// Constructed while the loader maps the library (inside LoadLibrary or dlopen),
+// destroyed while it unmaps it, or at process end when nobody unloaded it.
+class LibraryLifetime {
+ public:
+  LibraryLifetime() {
+#ifdef APP_OP_SIM_SLOW_LOAD
+    WaitOut(LoadDelay());
+#endif
+    AppendJournalLine("load", APP_OP_SIM_VARIANT_NAME, {});
+  }
+
+  ~LibraryLifetime() {
+    AppendJournalLine("unload", APP_OP_SIM_VARIANT_NAME, {}, JournalWait::kBounded);
+  }
+
+  LibraryLifetime(const LibraryLifetime&) = delete;
+  LibraryLifetime& operator=(const LibraryLifetime&) = delete;
+};
+
+const LibraryLifetime library_lifetime;
+
+}  // namespace
+
+}  // namespace corvane::app_op_sim

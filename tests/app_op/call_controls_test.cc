@@ -1,0 +1,82 @@
+// Reading the delay and result settings that steer the simulated core.
+#include "standin/app_op/call_controls.h"
+
+#include <gtest/gtest.h>
+
+namespace corvane::app_op_sim {
+namespace {
+
+using std::chrono::milliseconds;
+using Kind = DelaySpec::Kind;
+
+TEST(CallControlsTest, ParsesDelaySpecs) {
+  struct Case {
+    const char* spec;
+    std::optional<DelaySpec> expected;
+  };
+  const Case cases[] = {
+      {"0", DelaySpec{Kind::kFixed, milliseconds(0), milliseconds(0)}},
+      {" 250 ", DelaySpec{Kind::kFixed, milliseconds(250), milliseconds(250)}},
+      {"10-20", DelaySpec{Kind::kRandomRange, milliseconds(10), milliseconds(20)}},
+      {"7 - 7", DelaySpec{Kind::kRandomRange, milliseconds(7), milliseconds(7)}},
+      {"forever", DelaySpec{Kind::kForever, {}, {}}},
+      {"20-10", std::nullopt},
+      {"-5", std::nullopt},
+      {"5-", std::nullopt},
+      {"+5", std::nullopt},
+      {"5ms", std::nullopt},
+      {"", std::nullopt},
+      {"Forever", std::nullopt},
+      {"99999999999999999999", std::nullopt},
+      {"1000000001", std::nullopt},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(ParseDelaySpec(c.spec), c.expected) << "'" << c.spec << "'";
+  }
+}
+
+TEST(CallControlsTest, ChoosesNamedThenWildcardThenDefaultDelay) {
+  struct Case {
+    const char* setting;
+    const char* entry_point;
+    milliseconds expected;
+  };
+  const Case cases[] = {
+      {"", "op_tunnel_and_proxy_loop", milliseconds(50)},
+      {"", "op_version", milliseconds(0)},
+      {"*=30", "op_tunnel_and_proxy_loop", milliseconds(30)},
+      {"*=30,op_version=5", "op_version", milliseconds(5)},
+      {"op_version=5,*=30", "op_version", milliseconds(5)},
+      {"op_version=5,*=30", "op_device_id", milliseconds(30)},
+      {"op_version=5,op_version=9", "op_version", milliseconds(9)},
+      {"op_version=junk,*=30", "op_version", milliseconds(30)},
+      {"op_version", "op_version", milliseconds(0)},
+      {",, op_version = 12 ,", "op_version", milliseconds(12)},
+      {"op_versions=12", "op_version", milliseconds(0)},
+  };
+  for (const Case& c : cases) {
+    const DelaySpec delay = ChooseDelay(c.setting, c.entry_point);
+    EXPECT_EQ(delay.kind, Kind::kFixed) << c.setting << " / " << c.entry_point;
+    EXPECT_EQ(delay.shortest, c.expected) << c.setting << " / " << c.entry_point;
+  }
+  EXPECT_EQ(ChooseDelay("op_repair_network=forever", "op_repair_network").kind, Kind::kForever);
+}
+
+TEST(CallControlsTest, FindsResultSettingsAndReadsIntResults) {
+  EXPECT_EQ(FindResultSetting("op_version=null", "op_version"), "null");
+  EXPECT_EQ(FindResultSetting("op_version=a,op_version=b", "op_version"), "b");
+  EXPECT_EQ(FindResultSetting(" op_version = x y ", "op_version"), "x y");
+  EXPECT_EQ(FindResultSetting("op_version=a", "op_device_id"), std::nullopt);
+  EXPECT_EQ(FindResultSetting("*=1", "op_install_driver"), std::nullopt);
+
+  EXPECT_EQ(ParseIntResult("-5"), -5);
+  EXPECT_EQ(ParseIntResult(" 2147483647"), 2147483647);
+  EXPECT_EQ(ParseIntResult("-2147483648"), INT32_MIN);
+  EXPECT_EQ(ParseIntResult("2147483648"), std::nullopt);
+  EXPECT_EQ(ParseIntResult("null"), std::nullopt);
+  EXPECT_EQ(ParseIntResult("3x"), std::nullopt);
+  EXPECT_EQ(ParseIntResult(""), std::nullopt);
+}
+
+}  // namespace
+}  // namespace corvane::app_op_sim
