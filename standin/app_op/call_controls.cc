@@ -67,39 +67,41 @@ std::optional<std::chrono::milliseconds> ParseMilliseconds(std::string_view text
 
 }  // namespace
 
-std::optional<DelaySpec> ParseDelaySpec(std::string_view spec) {
-  spec = Trim(spec);
-  if (spec == "forever") {
-    return DelaySpec{DelaySpec::Kind::kForever, {}, {}};
+std::optional<CallDelay> ParseCallDelay(std::string_view text) {
+  text = Trim(text);
+  if (text == "forever") {
+    return CallDelay{CallDelay::Kind::kForever, {}, {}};
   }
-  const size_t dash = spec.find('-');
+  const size_t dash = text.find('-');
   if (dash == std::string_view::npos) {
-    std::optional<std::chrono::milliseconds> fixed = ParseMilliseconds(spec);
+    std::optional<std::chrono::milliseconds> fixed = ParseMilliseconds(text);
     if (!fixed) {
       return std::nullopt;
     }
-    return DelaySpec{DelaySpec::Kind::kFixed, *fixed, *fixed};
+    return CallDelay{CallDelay::Kind::kFixed, *fixed, *fixed};
   }
-  std::optional<std::chrono::milliseconds> shortest = ParseMilliseconds(Trim(spec.substr(0, dash)));
-  std::optional<std::chrono::milliseconds> longest = ParseMilliseconds(Trim(spec.substr(dash + 1)));
+  const std::optional<std::chrono::milliseconds> shortest =
+      ParseMilliseconds(Trim(text.substr(0, dash)));
+  const std::optional<std::chrono::milliseconds> longest =
+      ParseMilliseconds(Trim(text.substr(dash + 1)));
   if (!shortest || !longest || *shortest > *longest) {
     return std::nullopt;
   }
-  return DelaySpec{DelaySpec::Kind::kRandomRange, *shortest, *longest};
+  return CallDelay{CallDelay::Kind::kRandomRange, *shortest, *longest};
 }
 
-DelaySpec ChooseDelay(std::string_view delays_setting, std::string_view entry_point) {
-  std::optional<DelaySpec> named;
-  std::optional<DelaySpec> wildcard;
+CallDelay ChooseDelay(std::string_view delays_setting, std::string_view entry_point) {
+  std::optional<CallDelay> named;
+  std::optional<CallDelay> wildcard;
   ForEachItem(delays_setting, [&](std::string_view name, std::string_view value) {
     if (name != entry_point && name != kWildcard) {
       return;
     }
-    std::optional<DelaySpec> spec = ParseDelaySpec(value);
-    if (!spec) {
+    std::optional<CallDelay> delay = ParseCallDelay(value);
+    if (!delay) {
       return;
     }
-    (name == entry_point ? named : wildcard) = spec;
+    (name == entry_point ? named : wildcard) = delay;
   });
   if (named) {
     return *named;
@@ -108,9 +110,9 @@ DelaySpec ChooseDelay(std::string_view delays_setting, std::string_view entry_po
     return *wildcard;
   }
   if (entry_point == kMainLoop) {
-    return DelaySpec{DelaySpec::Kind::kFixed, kMainLoopDefault, kMainLoopDefault};
+    return CallDelay{CallDelay::Kind::kFixed, kMainLoopDefault, kMainLoopDefault};
   }
-  return DelaySpec{};
+  return CallDelay{};
 }
 
 std::optional<std::string> FindResultSetting(std::string_view results_setting,

@@ -15,7 +15,7 @@ namespace corvane::app_op_sim {
 inline constexpr char kDelaysVariable[] = "APP_OP_SIM_DELAYS_MS";
 inline constexpr char kResultsVariable[] = "APP_OP_SIM_RESULTS";
 
-struct DelaySpec {
+struct CallDelay {
   enum class Kind { kFixed, kRandomRange, kForever };
 
   Kind kind = Kind::kFixed;
@@ -23,17 +23,17 @@ struct DelaySpec {
   std::chrono::milliseconds shortest{0};
   std::chrono::milliseconds longest{0};
 
-  bool operator==(const DelaySpec&) const = default;
+  bool operator==(const CallDelay&) const = default;
 };
 
 // "N", "A-B" with A <= B, or "forever"; nothing for anything else.
-std::optional<DelaySpec> ParseDelaySpec(std::string_view spec);
+std::optional<CallDelay> ParseCallDelay(std::string_view text);
 
 // The delay of one entry point under a delays setting. An item naming the entry
 // point wins over "*", and "*" over the built-in default (the main loop runs
-// for 50 ms, everything else answers at once). Items whose spec does not parse
+// for 50 ms, everything else answers at once). Items whose delay does not parse
 // are ignored; when a name appears twice the later item counts.
-DelaySpec ChooseDelay(std::string_view delays_setting, std::string_view entry_point);
+CallDelay ChooseDelay(std::string_view delays_setting, std::string_view entry_point);
 
 // The raw value a results setting gives an entry point, if any (later items
 // win). There is no "*" here: the entry points answer in different kinds.

@@ -22,16 +22,16 @@ std::chrono::milliseconds PickInRange(std::chrono::milliseconds shortest,
 
 }  // namespace
 
-void WaitOut(const DelaySpec& delay) {
+void WaitOut(const CallDelay& delay) {
   switch (delay.kind) {
-    case DelaySpec::Kind::kForever:
+    case CallDelay::Kind::kForever:
       for (;;) {
         std::this_thread::sleep_for(std::chrono::hours(1));
       }
-    case DelaySpec::Kind::kRandomRange:
+    case CallDelay::Kind::kRandomRange:
       std::this_thread::sleep_for(PickInRange(delay.shortest, delay.longest));
       return;
-    case DelaySpec::Kind::kFixed:
+    case CallDelay::Kind::kFixed:
       if (delay.shortest.count() > 0) {
         std::this_thread::sleep_for(delay.shortest);
       }

@@ -1,4 +1,4 @@
-// Makes the calling thread take as long as a delay spec says.
+// Makes the calling thread take as long as a configured delay says.
 #ifndef CORVANE_STANDIN_APP_OP_CALL_DELAY_H_
 #define CORVANE_STANDIN_APP_OP_CALL_DELAY_H_
 
@@ -7,7 +7,7 @@
 namespace corvane::app_op_sim {
 
 // Returns after the delay; never returns for kForever.
-void WaitOut(const DelaySpec& delay);
+void WaitOut(const CallDelay& delay);
 
 }  // namespace corvane::app_op_sim
 

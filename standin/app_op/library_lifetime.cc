@@ -20,10 +20,11 @@ namespace {
 constexpr char kLoadDelayVariable[] = "APP_OP_SIM_LOAD_DELAY_MS";
 constexpr std::chrono::milliseconds kDefaultLoadDelay{25000};
 
-DelaySpec LoadDelay() {
+CallDelay LoadDelay() {
   const std::optional<std::string> setting = ReadEnvironment(kLoadDelayVariable);
-  std::optional<DelaySpec> parsed = setting ? ParseDelaySpec(*setting) : std::nullopt;
-  return parsed.value_or(DelaySpec{DelaySpec::Kind::kFixed, kDefaultLoadDelay, kDefaultLoadDelay});
+  std::optional<CallDelay> parsed = setting ? ParseCallDelay(*setting) : std::nullopt;
+  return parsed.value_or(
+      CallDelay{CallDelay::Kind::kFixed, kDefaultLoadDelay, kDefaultLoadDelay});
 }
 #endif
 

@@ -7,19 +7,19 @@ namespace corvane::app_op_sim {
 namespace {
 
 using std::chrono::milliseconds;
-using Kind = DelaySpec::Kind;
+using Kind = CallDelay::Kind;
 
-TEST(CallControlsTest, ParsesDelaySpecs) {
+TEST(CallControlsTest, ParsesDelays) {
   struct Case {
-    const char* spec;
-    std::optional<DelaySpec> expected;
+    const char* text;
+    std::optional<CallDelay> expected;
   };
   const Case cases[] = {
-      {"0", DelaySpec{Kind::kFixed, milliseconds(0), milliseconds(0)}},
-      {" 250 ", DelaySpec{Kind::kFixed, milliseconds(250), milliseconds(250)}},
-      {"10-20", DelaySpec{Kind::kRandomRange, milliseconds(10), milliseconds(20)}},
-      {"7 - 7", DelaySpec{Kind::kRandomRange, milliseconds(7), milliseconds(7)}},
-      {"forever", DelaySpec{Kind::kForever, {}, {}}},
+      {"0", CallDelay{Kind::kFixed, milliseconds(0), milliseconds(0)}},
+      {" 250 ", CallDelay{Kind::kFixed, milliseconds(250), milliseconds(250)}},
+      {"10-20", CallDelay{Kind::kRandomRange, milliseconds(10), milliseconds(20)}},
+      {"7 - 7", CallDelay{Kind::kRandomRange, milliseconds(7), milliseconds(7)}},
+      {"forever", CallDelay{Kind::kForever, {}, {}}},
       {"20-10", std::nullopt},
       {"-5", std::nullopt},
       {"5-", std::nullopt},
@@ -31,7 +31,7 @@ TEST(CallControlsTest, ParsesDelaySpecs) {
       {"1000000001", std::nullopt},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(ParseDelaySpec(c.spec), c.expected) << "'" << c.spec << "'";
+    EXPECT_EQ(ParseCallDelay(c.text), c.expected) << "'" << c.text << "'";
   }
 }
 
@@ -55,7 +55,7 @@ TEST(CallControlsTest, ChoosesNamedThenWildcardThenDefaultDelay) {
       {"op_versions=12", "op_version", milliseconds(0)},
   };
   for (const Case& c : cases) {
-    const DelaySpec delay = ChooseDelay(c.setting, c.entry_point);
+    const CallDelay delay = ChooseDelay(c.setting, c.entry_point);
     EXPECT_EQ(delay.kind, Kind::kFixed) << c.setting << " / " << c.entry_point;
     EXPECT_EQ(delay.shortest, c.expected) << c.setting << " / " << c.entry_point;
   }
