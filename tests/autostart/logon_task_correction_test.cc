@@ -130,10 +130,11 @@ TEST_F(LogonTaskCorrectionTest, UnresolvableUsersGroupRewritesThePrincipalEveryT
   EXPECT_EQ(StoredTask(), LogonTaskShape());
 }
 
-// Two tasks that together reach every call of the update: one with every
-// value wrong (and a second, time trigger behind its logon trigger), and
-// one whose triggers and actions must be replaced.
-enum class Base { kEverythingWrong, kForeignShape };
+// Tasks that together reach every call of the update: one with every value
+// wrong (and a second, time trigger behind its logon trigger), one whose
+// triggers and actions must be replaced, and one whose only fault is a time
+// trigger in place of the logon trigger.
+enum class Base { kEverythingWrong, kForeignShape, kTimeTriggerOnly };
 
 DefinitionData BaseTask(Base base) {
   DefinitionData task = LogonTaskShape();
@@ -148,9 +149,11 @@ DefinitionData BaseTask(Base base) {
     task.settings.run_only_if_idle = VARIANT_TRUE;
     task.settings.run_only_if_network_available = VARIANT_TRUE;
     task.settings.delete_expired_task_after = L"P30D";
-  } else {
+  } else if (base == Base::kForeignShape) {
     task.triggers.insert(task.triggers.begin(), TimeTrigger());
     task.actions.push_back(ExecAction(L"C:\\other.exe", L""));
+  } else {
+    task.triggers = {TimeTrigger()};
   }
   return task;
 }
@@ -216,8 +219,10 @@ TEST_F(LogonTaskCorrectionTest, EachFailureStopsOrIsPassedOver) {
       {ModelCall::kGetTriggerType, wrong, triggers, 1},
       {ModelCall::kQueryLogonTrigger, wrong, triggers, 1},
       {ModelCall::kClearTriggers, foreign, triggers, 1},
-      // Flagged before the creation, so the emptied set is registered.
-      {ModelCall::kCreateTrigger, foreign, [](auto& e, const auto&) { e.triggers.clear(); }, 1},
+      // Flagged before the creation, so the emptied set is registered even
+      // when nothing else differed.
+      {ModelCall::kCreateTrigger, Base::kTimeTriggerOnly,
+       [](auto& e, const auto&) { e.triggers.clear(); }, 1},
       {ModelCall::kQueryLogonTrigger, foreign, [](auto&, const auto&) {}, 1},
       {ModelCall::kGetTriggerEnabled, wrong,
        [](auto& e, const auto& b) { e.triggers[0].enabled = b.triggers[0].enabled; }, 1},
@@ -332,7 +337,9 @@ TEST_F(LogonTaskCorrectionTest, EachFailureStopsOrIsPassedOver) {
   for (const Case& c : cases) {
     SCOPED_TRACE(::testing::Message()
                  << "failing " << c.fault << " on the "
-                 << (c.base == wrong ? "task with every value wrong" : "task of another shape"));
+                 << (c.base == wrong     ? "task with every value wrong"
+                     : c.base == foreign ? "task of another shape"
+                                         : "task with a time trigger only"));
     ResetModel();
     const DefinitionData base = BaseTask(c.base);
     model().StoreTask(kTaskName, base);
