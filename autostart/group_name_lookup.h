@@ -7,12 +7,8 @@
 
 namespace corvane {
 
-using AccountSidLookup = BOOL(WINAPI*)(LPCWSTR system_name,
-                                       PSID sid,
-                                       LPWSTR name,
-                                       LPDWORD name_size,
-                                       LPWSTR domain,
-                                       LPDWORD domain_size,
+using AccountSidLookup = BOOL(WINAPI*)(LPCWSTR system_name, PSID sid, LPWSTR name,
+                                       LPDWORD name_size, LPWSTR domain, LPDWORD domain_size,
                                        PSID_NAME_USE use);
 
 // Replaces the lookup for tests; null restores LookupAccountSidW. Returns

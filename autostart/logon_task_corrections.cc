@@ -118,8 +118,7 @@ bool AutoStartTask::EnsureLogonTrigger(ITaskDefinition* definition, bool& change
   return true;
 }
 
-bool AutoStartTask::EnsureTrayAction(ITaskDefinition* definition,
-                                     const std::wstring& app_path,
+bool AutoStartTask::EnsureTrayAction(ITaskDefinition* definition, const std::wstring& app_path,
                                      bool& changed) {
   ComPtr<IActionCollection> actions;
   LONG count = 0;

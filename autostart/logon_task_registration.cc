@@ -42,8 +42,8 @@ bool AddTrayAction(ITaskDefinition* definition, const std::wstring& app_path) {
     return false;
   }
   return SUCCEEDED(CallWithComString(app_path, [&](BSTR path) { return exec->put_Path(path); })) &&
-         SUCCEEDED(CallWithComString(kTrayArgument,
-                                     [&](BSTR arguments) { return exec->put_Arguments(arguments); }));
+         SUCCEEDED(CallWithComString(
+             kTrayArgument, [&](BSTR arguments) { return exec->put_Arguments(arguments); }));
 }
 
 // Start late rather than never, on batteries too, and run for as long as
@@ -55,7 +55,8 @@ void ApplyCreationSettings(ITaskDefinition* definition) {
   }
   settings->put_StartWhenAvailable(VARIANT_TRUE);
   settings->put_DisallowStartIfOnBatteries(VARIANT_FALSE);
-  CallWithComString(kNoTimeLimit, [&](BSTR limit) { return settings->put_ExecutionTimeLimit(limit); });
+  CallWithComString(kNoTimeLimit,
+                    [&](BSTR limit) { return settings->put_ExecutionTimeLimit(limit); });
 }
 
 }  // namespace
@@ -98,17 +99,15 @@ void AutoStartTask::UpdateLogonTask(const std::wstring& task_name, const std::ws
   }
 }
 
-HRESULT AutoStartTask::RegisterLogonTask(const std::wstring& task_name,
-                                         ITaskFolder* root_folder,
+HRESULT AutoStartTask::RegisterLogonTask(const std::wstring& task_name, ITaskFolder* root_folder,
                                          ITaskDefinition* definition) {
   // No user and no password: the principal carries the group. The returned
   // task is not needed.
   ComPtr<IRegisteredTask> registered;
   return CallWithComString(task_name, [&](BSTR path) {
-    return root_folder->RegisterTaskDefinition(path, definition, TASK_CREATE_OR_UPDATE,
-                                               EmptyVariant(), EmptyVariant(),
-                                               TASK_LOGON_SERVICE_ACCOUNT, EmptyVariant(),
-                                               &registered);
+    return root_folder->RegisterTaskDefinition(
+        path, definition, TASK_CREATE_OR_UPDATE, EmptyVariant(), EmptyVariant(),
+        TASK_LOGON_SERVICE_ACCOUNT, EmptyVariant(), &registered);
   });
 }
 

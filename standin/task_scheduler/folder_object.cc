@@ -54,13 +54,9 @@ HRESULT FolderObject::GetTask(BSTR path, IRegisteredTask** task) {
   return result;
 }
 
-HRESULT FolderObject::RegisterTaskDefinition(BSTR path,
-                                             ITaskDefinition* definition,
-                                             LONG flags,
-                                             VARIANT user,
-                                             VARIANT password,
-                                             TASK_LOGON_TYPE logon_type,
-                                             VARIANT sddl,
+HRESULT FolderObject::RegisterTaskDefinition(BSTR path, ITaskDefinition* definition, LONG flags,
+                                             VARIANT user, VARIANT password,
+                                             TASK_LOGON_TYPE logon_type, VARIANT sddl,
                                              IRegisteredTask** task) {
   if (task != nullptr) {
     *task = nullptr;

@@ -16,13 +16,9 @@ class FolderObject final : public ModelObject<ITaskFolder> {
   // Fails for a task that does not exist.
   HRESULT STDMETHODCALLTYPE GetTask(BSTR path, IRegisteredTask** task) override;
   // Stores a copy of the definition as it is now.
-  HRESULT STDMETHODCALLTYPE RegisterTaskDefinition(BSTR path,
-                                                   ITaskDefinition* definition,
-                                                   LONG flags,
-                                                   VARIANT user,
-                                                   VARIANT password,
-                                                   TASK_LOGON_TYPE logon_type,
-                                                   VARIANT sddl,
+  HRESULT STDMETHODCALLTYPE RegisterTaskDefinition(BSTR path, ITaskDefinition* definition,
+                                                   LONG flags, VARIANT user, VARIANT password,
+                                                   TASK_LOGON_TYPE logon_type, VARIANT sddl,
                                                    IRegisteredTask** task) override;
 
   HRESULT STDMETHODCALLTYPE get_Name(BSTR*) override { return E_NOTIMPL; }

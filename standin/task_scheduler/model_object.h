@@ -1,6 +1,8 @@
 // What every object of the model shares: reference counting that the model
 // tallies, QueryInterface over the interfaces it lists, and no scripting
-// (IDispatch answers E_NOTIMPL).
+// (IDispatch answers E_NOTIMPL). Like the objects a caller gets from the
+// real service, each is meant for the thread that obtained it; only the
+// model behind them is shared and locked.
 #ifndef CORVANE_STANDIN_TASK_SCHEDULER_MODEL_OBJECT_H_
 #define CORVANE_STANDIN_TASK_SCHEDULER_MODEL_OBJECT_H_
 

@@ -15,9 +15,7 @@ class ServiceObject final : public ModelObject<ITaskService> {
       : ModelObject(std::move(model)) {}
 
   // Local computer only: a server name fails.
-  HRESULT STDMETHODCALLTYPE Connect(VARIANT server,
-                                    VARIANT user,
-                                    VARIANT domain,
+  HRESULT STDMETHODCALLTYPE Connect(VARIANT server, VARIANT user, VARIANT domain,
                                     VARIANT password) override;
   // Only the root folder, "\", and only once connected.
   HRESULT STDMETHODCALLTYPE GetFolder(BSTR path, ITaskFolder** folder) override;

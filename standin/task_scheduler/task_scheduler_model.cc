@@ -30,8 +30,7 @@ bool CopyOut(const std::wstring& text, LPWSTR buffer, LPDWORD size) {
     *size = needed;
     return false;
   }
-  text.copy(buffer, text.size());
-  buffer[text.size()] = L'\0';
+  wmemcpy(buffer, text.c_str(), needed);
   *size = needed - 1;
   return true;
 }
@@ -67,12 +66,8 @@ HRESULT TaskSchedulerModel::CreateService(ITaskService** service) {
   return result;
 }
 
-BOOL TaskSchedulerModel::LookupAccountSid(PSID sid,
-                                          LPWSTR name,
-                                          LPDWORD name_size,
-                                          LPWSTR domain,
-                                          LPDWORD domain_size,
-                                          PSID_NAME_USE use) {
+BOOL TaskSchedulerModel::LookupAccountSid(PSID sid, LPWSTR name, LPDWORD name_size, LPWSTR domain,
+                                          LPDWORD domain_size, PSID_NAME_USE use) {
   if (FAILED(Enter(ModelCall::kLookupAccountSid))) {
     SetLastError(ERROR_NONE_MAPPED);
     return FALSE;
@@ -120,8 +115,7 @@ int TaskSchedulerModel::Calls(ModelCall call) const {
   return Point(call).calls;
 }
 
-bool TaskSchedulerModel::WaitForCalls(ModelCall call,
-                                      int count,
+bool TaskSchedulerModel::WaitForCalls(ModelCall call, int count,
                                       std::chrono::milliseconds timeout) const {
   std::unique_lock<std::mutex> lock(mutex_);
   return changed_.wait_for(lock, timeout, [&] { return Point(call).calls >= count; });

@@ -48,12 +48,8 @@ class TaskSchedulerModel : public std::enable_shared_from_this<TaskSchedulerMode
   HRESULT CreateService(ITaskService** service);
 
   // LookupAccountSidW over the well-known groups the model knows.
-  BOOL LookupAccountSid(PSID sid,
-                        LPWSTR name,
-                        LPDWORD name_size,
-                        LPWSTR domain,
-                        LPDWORD domain_size,
-                        PSID_NAME_USE use);
+  BOOL LookupAccountSid(PSID sid, LPWSTR name, LPDWORD name_size, LPWSTR domain,
+                        LPDWORD domain_size, PSID_NAME_USE use);
 
   // Controls.
   // From now on `call` returns `result`. A failure code does nothing else;
@@ -91,9 +87,7 @@ class TaskSchedulerModel : public std::enable_shared_from_this<TaskSchedulerMode
   };
 
   CallPoint& Point(ModelCall call) { return points_[static_cast<std::size_t>(call)]; }
-  const CallPoint& Point(ModelCall call) const {
-    return points_[static_cast<std::size_t>(call)];
-  }
+  const CallPoint& Point(ModelCall call) const { return points_[static_cast<std::size_t>(call)]; }
   // With the folder kept on disk, the tasks are read before and written
   // after every use, so other processes' changes are seen.
   void LoadTasks() const;

@@ -18,8 +18,7 @@ struct TriggerEntry {
   const TriggerData* data = nullptr;  // Lives as long as `object`.
 };
 
-TriggerEntry MakeTrigger(const std::shared_ptr<TaskSchedulerModel>& model,
-                         const TriggerData& data);
+TriggerEntry MakeTrigger(const std::shared_ptr<TaskSchedulerModel>& model, const TriggerData& data);
 
 class TriggerCollectionObject final : public ModelObject<ITriggerCollection> {
  public:

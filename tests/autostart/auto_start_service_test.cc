@@ -203,7 +203,8 @@ TEST_F(AutoStartServiceTest, QueryEnabledTakesOnlyVariantTrueAsOn) {
 }
 
 TEST_F(AutoStartServiceTest, OnThenOffThenOnKeepsOneTask) {
-  const auto on = Arguments({{"enable", "1"}, {"taskName", kTaskNameUtf8}, {"appPath", kAppPathUtf8}});
+  const auto on =
+      Arguments({{"enable", "1"}, {"taskName", kTaskNameUtf8}, {"appPath", kAppPathUtf8}});
   const auto off =
       Arguments({{"enable", "0"}, {"taskName", kTaskNameUtf8}, {"appPath", kAppPathUtf8}});
 

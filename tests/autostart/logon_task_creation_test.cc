@@ -50,7 +50,8 @@ TEST_F(LogonTaskCreationTest, EachFailureStopsOrIsPassedOver) {
       {ModelCall::kNewTask, false, {}},
       {ModelCall::kGetPrincipal, false, {}},
       {ModelCall::kPutRunLevel, false, {}},
-      {ModelCall::kPutGroupId, true, [&](auto& d) { d.principal.group_id = defaults.principal.group_id; }},
+      {ModelCall::kPutGroupId, true,
+       [&](auto& d) { d.principal.group_id = defaults.principal.group_id; }},
       {ModelCall::kPutLogonType, true,
        [&](auto& d) { d.principal.logon_type = defaults.principal.logon_type; }},
       {ModelCall::kGetTriggers, false, {}},
@@ -65,7 +66,8 @@ TEST_F(LogonTaskCreationTest, EachFailureStopsOrIsPassedOver) {
        [&](auto& d) { d.settings.start_when_available = defaults.settings.start_when_available; }},
       {ModelCall::kPutDisallowStartIfOnBatteries, true,
        [&](auto& d) {
-         d.settings.disallow_start_if_on_batteries = defaults.settings.disallow_start_if_on_batteries;
+         d.settings.disallow_start_if_on_batteries =
+             defaults.settings.disallow_start_if_on_batteries;
        }},
       {ModelCall::kPutTaskTimeLimit, true,
        [&](auto& d) { d.settings.execution_time_limit = defaults.settings.execution_time_limit; }},

@@ -63,9 +63,10 @@ TEST(TaskStoreFileTest, ReadsBackWhatItWrote) {
   time.start_boundary = L"2024-01-01T08:00:00";
   task.triggers.push_back(time);
   task.settings.enabled = VARIANT_FALSE;
-  const standin::TaskTable tasks = {{L"Corvane \\ Tray", task}, {L"Other", standin::DefinitionData{}}};
-  const std::filesystem::path folder =
-      std::filesystem::temp_directory_path() / ("corvane-store-" + std::to_string(GetCurrentProcessId()));
+  const standin::TaskTable tasks = {{L"Corvane \\ Tray", task},
+                                    {L"Other", standin::DefinitionData{}}};
+  const std::filesystem::path folder = std::filesystem::temp_directory_path() /
+                                       ("corvane-store-" + std::to_string(GetCurrentProcessId()));
   std::filesystem::create_directories(folder);
 
   ASSERT_TRUE(standin::WriteTaskStore(folder.wstring(), tasks));

@@ -31,8 +31,7 @@ class RecordingMethodResult : public flutter::MethodResult<flutter::EncodableVal
   void SuccessInternal(const flutter::EncodableValue* result) override {
     Record({RecordedAnswer::Kind::kSuccess, Copy(result), {}, {}});
   }
-  void ErrorInternal(const std::string& code,
-                     const std::string& message,
+  void ErrorInternal(const std::string& code, const std::string& message,
                      const flutter::EncodableValue* details) override {
     Record({RecordedAnswer::Kind::kError, Copy(details), code, message});
   }

@@ -40,7 +40,8 @@ TEST_F(TaskLockTest, RefreshWaitsForTheSetThatHoldsTheLock) {
 
   const int queries = model().Calls(ModelCall::kGetEnabled);
   std::thread refresh([] {
-    AutoStartTask::RefreshOnInit(Arguments({{"taskName", kTaskNameUtf8}, {"appPath", kAppPathUtf8}}));
+    AutoStartTask::RefreshOnInit(
+        Arguments({{"taskName", kTaskNameUtf8}, {"appPath", kAppPathUtf8}}));
   });
   // The refresh's own query runs outside the lock...
   ASSERT_TRUE(model().WaitForCalls(ModelCall::kGetEnabled, queries + 1, 30s));

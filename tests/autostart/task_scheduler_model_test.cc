@@ -19,9 +19,7 @@ namespace {
 // The seams take plain functions; they reach the fixture's model here.
 standin::TaskSchedulerModel* active_model = nullptr;
 
-HRESULT CreateModelService(ITaskService** service) {
-  return active_model->CreateService(service);
-}
+HRESULT CreateModelService(ITaskService** service) { return active_model->CreateService(service); }
 
 BOOL WINAPI LookupInModel(LPCWSTR, PSID sid, LPWSTR name, LPDWORD name_size, LPWSTR domain,
                           LPDWORD domain_size, PSID_NAME_USE use) {

@@ -35,8 +35,8 @@ class RegisteredServer {
                ("corvane-tasks-" + std::to_string(GetCurrentProcessId()))) {
     std::filesystem::create_directories(store_);
     SetEnvironmentVariableW(standin::kTaskStoreVariable, store_.wstring().c_str());
-    registered_ = standin::RegisterTaskSchedulerServer(standin::ServerBesideThisProgram()) ==
-                  ERROR_SUCCESS;
+    registered_ =
+        standin::RegisterTaskSchedulerServer(standin::ServerBesideThisProgram()) == ERROR_SUCCESS;
   }
   ~RegisteredServer() {
     standin::UnregisterTaskSchedulerServer();
@@ -64,8 +64,8 @@ std::wstring ReadExecPath(const std::wstring& task_name) {
   ComString name(task_name);
   ComString path;
   LONG count = 0;
-  if (FAILED(CoCreateInstance(CLSID_TaskScheduler, nullptr, CLSCTX_INPROC_SERVER,
-                              IID_ITaskService, &service)) ||
+  if (FAILED(CoCreateInstance(CLSID_TaskScheduler, nullptr, CLSCTX_INPROC_SERVER, IID_ITaskService,
+                              &service)) ||
       FAILED(service->Connect(EmptyVariant(), EmptyVariant(), EmptyVariant(), EmptyVariant())) ||
       FAILED(service->GetFolder(root.get(), &folder)) ||
       FAILED(folder->GetTask(name.get(), &task)) || FAILED(task->get_Definition(&definition)) ||
@@ -75,6 +75,19 @@ std::wstring ReadExecPath(const std::wstring& task_name) {
     return L"(unreadable)";
   }
   return path.ToWide();
+}
+
+// The server's own word on whether any of its objects is still referenced.
+bool ServerHoldsNoReferences() {
+  const HMODULE server = GetModuleHandleW(standin::kTaskSchedulerServerFile);
+  const FARPROC export_address = server ? GetProcAddress(server, "DllCanUnloadNow") : nullptr;
+  if (export_address == nullptr) {
+    return false;
+  }
+  using CanUnloadNow = HRESULT(STDAPICALLTYPE*)();
+  const auto can_unload_now =
+      reinterpret_cast<CanUnloadNow>(reinterpret_cast<void (*)()>(export_address));
+  return can_unload_now() == S_OK;
 }
 
 TEST(TaskSchedulerServerTest, AutoStartRoundTripsThroughTheStoreFolder) {
@@ -91,10 +104,10 @@ TEST(TaskSchedulerServerTest, AutoStartRoundTripsThroughTheStoreFolder) {
   AutoStartTask::SetAutoStart(arguments, reply);
 
   ASSERT_EQ(reply->answers().size(), 1u);
-  EXPECT_EQ(reply->answers()[0].kind, RecordedAnswer::Kind::kSuccess)
-      << reply->answers()[0].code;
+  EXPECT_EQ(reply->answers()[0].kind, RecordedAnswer::Kind::kSuccess) << reply->answers()[0].code;
   EXPECT_TRUE(AutoStartTask::QueryEnabled(kTaskName));
   EXPECT_EQ(ReadExecPath(kTaskName), kAppPath);
+  EXPECT_TRUE(ServerHoldsNoReferences());
 
   // What another process would find in the folder.
   const standin::TaskTable stored = standin::ReadTaskStore(server.store());
@@ -114,6 +127,7 @@ TEST(TaskSchedulerServerTest, AutoStartRoundTripsThroughTheStoreFolder) {
   AutoStartTask::SetAutoStart(arguments, reply);
   EXPECT_FALSE(AutoStartTask::QueryEnabled(kTaskName));
   EXPECT_EQ(standin::ReadTaskStore(server.store()).at(kTaskName).settings.enabled, VARIANT_FALSE);
+  EXPECT_TRUE(ServerHoldsNoReferences());
 }
 
 }  // namespace

@@ -7,8 +7,7 @@
 namespace corvane::standin {
 namespace {
 
-constexpr wchar_t kClassKey[] =
-    L"Software\\Classes\\CLSID\\{0f87369f-a4e5-4cfc-bd3e-73e6154572dd}";
+constexpr wchar_t kClassKey[] = L"Software\\Classes\\CLSID\\{0f87369f-a4e5-4cfc-bd3e-73e6154572dd}";
 constexpr wchar_t kServerKey[] =
     L"Software\\Classes\\CLSID\\{0f87369f-a4e5-4cfc-bd3e-73e6154572dd}\\InprocServer32";
 constexpr wchar_t kThreadingModel[] = L"Both";
@@ -68,8 +67,8 @@ LSTATUS TakeOverMachineEntry(const std::wstring& dll_path) {
   }
   // Registering twice must not lose the original server.
   if (!GetText(key.get(), kReplacedServer)) {
-    const LSTATUS saved = SetText(key.get(), kReplacedServer,
-                                  GetText(key.get(), nullptr).value_or(std::wstring()));
+    const LSTATUS saved =
+        SetText(key.get(), kReplacedServer, GetText(key.get(), nullptr).value_or(std::wstring()));
     if (saved != ERROR_SUCCESS) {
       return saved;
     }
