@@ -4,6 +4,16 @@
 // controls below: fail a call, hold a call until released, count calls and
 // live COM references, and read back every registration.
 //
+// What it holds to, as the real service does: collections count from 1;
+// GetTask fails for a task that does not exist; get_Definition hands out a
+// copy that changes nothing until it is registered; registration stores a
+// copy, refuses a definition with nothing to run (no action, or an exec
+// action without a path) and keeps a well-known group by its account name,
+// which is what GroupId then reads back; put_Enabled on a registered task
+// changes the stored task at once. New objects carry the documented
+// defaults (see task_data.h). Methods the auto-start component does not
+// call answer E_NOTIMPL.
+//
 // Optionally it keeps its tasks in a folder (see task_store_file.h), so that
 // several processes share them; the in-process server does that.
 #ifndef CORVANE_STANDIN_TASK_SCHEDULER_TASK_SCHEDULER_MODEL_H_
