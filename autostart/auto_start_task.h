@@ -10,7 +10,18 @@
 #include "bridge/channel_arguments.h"
 #include "bridge/shared_reply.h"
 
+#ifdef _WIN32
+#include <windows.h>
+
+struct ITaskFolder;
+struct ITaskDefinition;
+#endif
+
 namespace corvane {
+
+#ifdef _WIN32
+struct RootFolderConnection;
+#endif
 
 class AutoStartTask {
  public:
@@ -24,6 +35,38 @@ class AutoStartTask {
   // Run for every "init": brings an enabled task up to date with "appPath".
   // Opens its own apartment; reports nothing.
   static void RefreshOnInit(const ArgumentMap& arguments);
+
+#ifdef _WIN32
+  // The Task Scheduler side. Callers hold TaskLock around CreateLogonTask and
+  // UpdateLogonTask; none of these report anything to the user interface.
+
+  // Task service, connection and root folder, or the first step that failed.
+  static RootFolderConnection OpenRootFolder();
+
+  // Builds and registers a new logon task; any failure before registration
+  // leaves nothing behind.
+  static void CreateLogonTask(const std::wstring& task_name, const std::wstring& app_path);
+
+  // Corrects an existing task in place; registers only when something differed.
+  static void UpdateLogonTask(const std::wstring& task_name, const std::wstring& app_path);
+
+  static HRESULT RegisterLogonTask(const std::wstring& task_name,
+                                   ITaskFolder* root_folder,
+                                   ITaskDefinition* definition);
+
+  // Each sets `changed` when it found a value to correct. The result says
+  // whether the step could read what it needed; callers go by `changed`.
+  static bool EnsurePrincipal(ITaskDefinition* definition, bool& changed);
+  static bool EnsureLogonTrigger(ITaskDefinition* definition, bool& changed);
+  static bool EnsureTrayAction(ITaskDefinition* definition,
+                               const std::wstring& app_path,
+                               bool& changed);
+  static bool EnsureTaskSettings(ITaskDefinition* definition, bool& changed);
+
+  // Replaces `name` with the account name of `sid` (domain dropped); leaves
+  // it unchanged when the SID cannot be resolved.
+  static void ResolveGroupName(const std::wstring& sid, std::wstring& name);
+#endif
 };
 
 }  // namespace corvane

@@ -1,0 +1,7 @@
+#include "autostart/task_lock.h"
+
+namespace corvane {
+
+std::mutex TaskLock;
+
+}  // namespace corvane

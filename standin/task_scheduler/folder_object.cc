@@ -1,0 +1,106 @@
+#include "standin/task_scheduler/folder_object.h"
+
+#include <string>
+
+#include "standin/task_scheduler/definition_object.h"
+#include "standin/task_scheduler/registered_task_object.h"
+
+namespace corvane::standin {
+namespace {
+
+// SCHED_E_MISSINGNODE: the definition lacks a required part.
+const HRESULT kMissingNode = static_cast<HRESULT>(0x80041319L);
+
+// A task runs at least one action, and an exec action names a program.
+bool HasWhatToRun(const DefinitionData& definition) {
+  if (definition.actions.empty()) {
+    return false;
+  }
+  for (const ActionData& action : definition.actions) {
+    if (action.type == TASK_ACTION_EXEC && action.path.empty()) {
+      return false;
+    }
+  }
+  return true;
+}
+
+// A task name relative to the root folder; a leading "\" names the root.
+std::wstring TaskName(BSTR path) {
+  std::wstring name = path != nullptr ? std::wstring(path, SysStringLen(path)) : std::wstring();
+  if (!name.empty() && name.front() == L'\\') {
+    name.erase(0, 1);
+  }
+  return name;
+}
+
+bool IsEmpty(const VARIANT& value) { return value.vt == VT_EMPTY || value.vt == VT_NULL; }
+
+}  // namespace
+
+HRESULT FolderObject::GetTask(BSTR path, IRegisteredTask** task) {
+  if (task == nullptr) {
+    return E_POINTER;
+  }
+  *task = nullptr;
+  const HRESULT result = model().Enter(ModelCall::kGetTask);
+  if (FAILED(result)) {
+    return result;
+  }
+  std::wstring name = TaskName(path);
+  if (name.empty() || !model().FindTask(name)) {
+    return HRESULT_FROM_WIN32(ERROR_FILE_NOT_FOUND);
+  }
+  HandOut(MakeModelObject<RegisteredTaskObject>(shared_model(), std::move(name)), task);
+  return result;
+}
+
+HRESULT FolderObject::RegisterTaskDefinition(BSTR path, ITaskDefinition* definition, LONG flags,
+                                             VARIANT user, VARIANT password,
+                                             TASK_LOGON_TYPE logon_type, VARIANT sddl,
+                                             IRegisteredTask** task) {
+  if (task != nullptr) {
+    *task = nullptr;
+  }
+  const HRESULT result = model().Enter(ModelCall::kRegisterTaskDefinition);
+  if (FAILED(result)) {
+    return result;
+  }
+  // Only definitions this service made can be registered with it.
+  const auto* built = dynamic_cast<DefinitionObject*>(definition);
+  const std::wstring name = TaskName(path);
+  if (built == nullptr || name.empty()) {
+    return E_INVALIDARG;
+  }
+  // A service account takes no password.
+  if (logon_type == TASK_LOGON_SERVICE_ACCOUNT && !IsEmpty(password)) {
+    return E_INVALIDARG;
+  }
+  Registration registration;
+  registration.path = name;
+  registration.flags = flags;
+  registration.user_type = user.vt;
+  registration.password_type = password.vt;
+  registration.logon_type = logon_type;
+  registration.sddl_type = sddl.vt;
+  registration.definition = built->data();
+  if (!HasWhatToRun(registration.definition)) {
+    return kMissingNode;
+  }
+  const bool exists = model().FindTask(name).has_value();
+  if ((flags & TASK_VALIDATE_ONLY) != 0) {
+    return result;
+  }
+  if (exists && (flags & TASK_UPDATE) == 0) {
+    return HRESULT_FROM_WIN32(ERROR_ALREADY_EXISTS);
+  }
+  if (!exists && (flags & TASK_CREATE) == 0) {
+    return HRESULT_FROM_WIN32(ERROR_FILE_NOT_FOUND);
+  }
+  model().Register(registration);
+  if (task != nullptr) {
+    HandOut(MakeModelObject<RegisteredTaskObject>(shared_model(), name), task);
+  }
+  return result;
+}
+
+}  // namespace corvane::standin

@@ -1,0 +1,52 @@
+// IRegisteredTask: a task of the root folder, looked up by name on every
+// call, so it sees what the service holds at that moment.
+#ifndef CORVANE_STANDIN_TASK_SCHEDULER_REGISTERED_TASK_OBJECT_H_
+#define CORVANE_STANDIN_TASK_SCHEDULER_REGISTERED_TASK_OBJECT_H_
+
+#include <memory>
+#include <string>
+
+#include "standin/task_scheduler/model_object.h"
+
+namespace corvane::standin {
+
+class RegisteredTaskObject final : public ModelObject<IRegisteredTask> {
+ public:
+  RegisteredTaskObject(std::shared_ptr<TaskSchedulerModel> model, std::wstring name)
+      : ModelObject(std::move(model)), name_(std::move(name)) {}
+
+  HRESULT STDMETHODCALLTYPE get_Enabled(VARIANT_BOOL* enabled) override;
+  HRESULT STDMETHODCALLTYPE put_Enabled(VARIANT_BOOL enabled) override;
+  // A copy: changing it changes nothing until it is registered.
+  HRESULT STDMETHODCALLTYPE get_Definition(ITaskDefinition** definition) override;
+
+  HRESULT STDMETHODCALLTYPE get_Name(BSTR*) override { return E_NOTIMPL; }
+  HRESULT STDMETHODCALLTYPE get_Path(BSTR*) override { return E_NOTIMPL; }
+  HRESULT STDMETHODCALLTYPE get_State(TASK_STATE*) override { return E_NOTIMPL; }
+  HRESULT STDMETHODCALLTYPE Run(VARIANT, IRunningTask**) override { return E_NOTIMPL; }
+  HRESULT STDMETHODCALLTYPE RunEx(VARIANT, LONG, LONG, BSTR, IRunningTask**) override {
+    return E_NOTIMPL;
+  }
+  HRESULT STDMETHODCALLTYPE GetInstances(LONG, IRunningTaskCollection**) override {
+    return E_NOTIMPL;
+  }
+  HRESULT STDMETHODCALLTYPE get_LastRunTime(DATE*) override { return E_NOTIMPL; }
+  HRESULT STDMETHODCALLTYPE get_LastTaskResult(LONG*) override { return E_NOTIMPL; }
+  HRESULT STDMETHODCALLTYPE get_NumberOfMissedRuns(LONG*) override { return E_NOTIMPL; }
+  HRESULT STDMETHODCALLTYPE get_NextRunTime(DATE*) override { return E_NOTIMPL; }
+  HRESULT STDMETHODCALLTYPE get_Xml(BSTR*) override { return E_NOTIMPL; }
+  HRESULT STDMETHODCALLTYPE GetSecurityDescriptor(LONG, BSTR*) override { return E_NOTIMPL; }
+  HRESULT STDMETHODCALLTYPE SetSecurityDescriptor(BSTR, LONG) override { return E_NOTIMPL; }
+  HRESULT STDMETHODCALLTYPE Stop(LONG) override { return E_NOTIMPL; }
+  HRESULT STDMETHODCALLTYPE GetRunTimes(const LPSYSTEMTIME, const LPSYSTEMTIME, DWORD*,
+                                        LPSYSTEMTIME*) override {
+    return E_NOTIMPL;
+  }
+
+ private:
+  const std::wstring name_;
+};
+
+}  // namespace corvane::standin
+
+#endif  // CORVANE_STANDIN_TASK_SCHEDULER_REGISTERED_TASK_OBJECT_H_

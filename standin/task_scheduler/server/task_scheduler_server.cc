@@ -1,0 +1,97 @@
+#include "standin/task_scheduler/server/task_scheduler_server.h"
+
+#include <windows.h>
+#include <objbase.h>
+#include <taskschd.h>
+#include <wrl/client.h>
+
+#include <atomic>
+#include <memory>
+#include <string>
+
+#include "standin/task_scheduler/task_scheduler_model.h"
+
+namespace corvane::standin {
+namespace {
+
+std::wstring ReadStoreFolder() {
+  const DWORD size = GetEnvironmentVariableW(kTaskStoreVariable, nullptr, 0);
+  if (size == 0) {
+    return {};
+  }
+  std::wstring folder(size, L'\0');
+  const DWORD written = GetEnvironmentVariableW(kTaskStoreVariable, folder.data(), size);
+  folder.resize(written < size ? written : 0);
+  return folder;
+}
+
+// One model per process, made at the first request, so every service of the
+// process sees the same tasks.
+const std::shared_ptr<TaskSchedulerModel>& ServerModel() {
+  static const std::shared_ptr<TaskSchedulerModel> model =
+      TaskSchedulerModel::Create(ReadStoreFolder());
+  return model;
+}
+
+std::atomic<long> server_locks{0};
+
+// Lives as long as the DLL; its reference count is only nominal.
+class ServiceClassFactory final : public IClassFactory {
+ public:
+  HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** object) override {
+    if (object == nullptr) {
+      return E_POINTER;
+    }
+    if (iid == __uuidof(IUnknown) || iid == __uuidof(IClassFactory)) {
+      *object = static_cast<IClassFactory*>(this);
+      return S_OK;
+    }
+    *object = nullptr;
+    return E_NOINTERFACE;
+  }
+  ULONG STDMETHODCALLTYPE AddRef() override { return 2; }
+  ULONG STDMETHODCALLTYPE Release() override { return 1; }
+
+  HRESULT STDMETHODCALLTYPE CreateInstance(IUnknown* outer, REFIID iid, void** object) override {
+    if (object == nullptr) {
+      return E_POINTER;
+    }
+    *object = nullptr;
+    if (outer != nullptr) {
+      return CLASS_E_NOAGGREGATION;
+    }
+    Microsoft::WRL::ComPtr<ITaskService> service;
+    const HRESULT created = ServerModel()->CreateService(&service);
+    if (FAILED(created)) {
+      return created;
+    }
+    return service->QueryInterface(iid, object);
+  }
+
+  HRESULT STDMETHODCALLTYPE LockServer(BOOL lock) override {
+    server_locks.fetch_add(lock ? 1 : -1);
+    return S_OK;
+  }
+};
+
+ServiceClassFactory service_class_factory;
+
+}  // namespace
+}  // namespace corvane::standin
+
+extern "C" HRESULT STDAPICALLTYPE DllGetClassObject(REFCLSID clsid, REFIID iid, void** object) {
+  if (object == nullptr) {
+    return E_POINTER;
+  }
+  *object = nullptr;
+  if (clsid != CLSID_TaskScheduler) {
+    return CLASS_E_CLASSNOTAVAILABLE;
+  }
+  return corvane::standin::service_class_factory.QueryInterface(iid, object);
+}
+
+extern "C" HRESULT STDAPICALLTYPE DllCanUnloadNow() {
+  const bool idle = corvane::standin::server_locks.load() == 0 &&
+                    corvane::standin::ServerModel()->LiveReferences() == 0;
+  return idle ? S_OK : S_FALSE;
+}
