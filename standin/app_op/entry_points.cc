@@ -111,7 +111,7 @@ APP_OP_FULL_EXPORT void op_tunnel_off(void) {
   call.Return();
 }
 
-APP_OP_SUBSET_EXPORT void op_proxy_off(void) {
+APP_OP_FULL_EXPORT void op_proxy_off(void) {
   const EntryPointCall call("op_proxy_off", {});
   TheCore().SwitchProxyOff();
   call.Return();

@@ -33,7 +33,7 @@ TEST_F(SimTest, EachVariantExportsExactlyItsNamesAndJournalsLoadAndUnload) {
       {"app-op", AllNames()},
       {"noexports", {}},
       {"subset",
-       {"op_tunnel_option", "op_proxy_on", "op_proxy_off", "op_tunnel_exit", "op_tunnel_property",
+       {"op_tunnel_option", "op_proxy_on", "op_tunnel_exit", "op_tunnel_property",
         "op_version"}},
       {"slowload", AllNames()},
   };

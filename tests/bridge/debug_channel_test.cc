@@ -21,7 +21,7 @@ using flutter::EncodableValue;
 
 constexpr char kChildVariable[] = "CORVANE_DEBUG_CHANNEL_CHILD";
 
-const wchar_t kOutsideAscii[] = L"Verbindung hergestellt \u2713 \u6d4b\u8bd5";
+const wchar_t kOutsideAscii[] = L"K\u00fchl: Verbindung hergestellt \u2713 \u6d4b\u8bd5";
 
 std::string Utf8(const std::wstring& wide) {
   const int size = WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()), nullptr, 0,
@@ -45,7 +45,26 @@ TEST(DebugChannelChild, WriteLines) {
 
 // Runs this executable's child test under a debugger and collects every
 // debug string it writes.
-std::vector<std::wstring> RunChildUnderDebugger() {
+// What a debugger reading the line in the ANSI code page sees of `line`:
+// Wine hands debuggers the narrow form of every debug string.
+std::wstring AsSeenInAnsi(const std::wstring& line) {
+  const int narrow_size =
+      WideCharToMultiByte(CP_ACP, 0, line.data(), static_cast<int>(line.size()), nullptr, 0, nullptr, nullptr);
+  std::string narrow(static_cast<size_t>(narrow_size), '\0');
+  WideCharToMultiByte(CP_ACP, 0, line.data(), static_cast<int>(line.size()), narrow.data(), narrow_size, nullptr,
+                      nullptr);
+  const int wide_size = MultiByteToWideChar(CP_ACP, 0, narrow.data(), narrow_size, nullptr, 0);
+  std::wstring wide(static_cast<size_t>(wide_size), L'\0');
+  MultiByteToWideChar(CP_ACP, 0, narrow.data(), narrow_size, wide.data(), wide_size);
+  return wide;
+}
+
+struct DebugLine {
+  std::wstring text;
+  bool unicode = false;
+};
+
+std::vector<DebugLine> RunChildUnderDebugger() {
   std::wstring command = L"\"" + module_os::ExecutablePath() + L"\" --gtest_filter=DebugChannelChild.WriteLines";
   SetEnvironmentVariableA(kChildVariable, "1");
   STARTUPINFOW startup{};
@@ -55,7 +74,7 @@ std::vector<std::wstring> RunChildUnderDebugger() {
                                       nullptr, nullptr, &startup, &process);
   SetEnvironmentVariableA(kChildVariable, nullptr);
   EXPECT_TRUE(started);
-  std::vector<std::wstring> lines;
+  std::vector<DebugLine> lines;
   if (!started) {
     return lines;
   }
@@ -67,6 +86,7 @@ std::vector<std::wstring> RunChildUnderDebugger() {
       break;
     }
     DWORD continuation = DBG_CONTINUE;
+
     switch (event.dwDebugEventCode) {
       case OUTPUT_DEBUG_STRING_EVENT: {
         const auto& info = event.u.DebugString;
@@ -83,10 +103,11 @@ std::vector<std::wstring> RunChildUnderDebugger() {
           MultiByteToWideChar(CP_ACP, 0, bytes.data(), static_cast<int>(read), line.data(), size);
         }
         while (!line.empty() && line.back() == L'\0') line.pop_back();
-        lines.push_back(line);
+        lines.push_back({line, info.fUnicode != 0});
         break;
       }
       case EXCEPTION_DEBUG_EVENT:
+
         continuation = DBG_EXCEPTION_NOT_HANDLED;
         break;
       case CREATE_PROCESS_DEBUG_EVENT:
@@ -111,13 +132,15 @@ std::vector<std::wstring> RunChildUnderDebugger() {
 TEST(DebugChannelTest, EachMessageReachesTheDebuggerOutputAsOneUnchangedString) {
   const auto lines = RunChildUnderDebugger();
   // The runtime may write lines of its own; ours come in order, as sent.
-  const std::vector<std::wstring> expected = {kOutsideAscii, L"first\r\nsecond\n", L"", L"end"};
-  std::vector<std::wstring> ours;
-  bool started = false;
+  const std::vector<std::wstring> sent = {kOutsideAscii, L"first\r\nsecond\n", L"", L"end"};
+  std::vector<std::wstring> expected, ours;
   for (const auto& line : lines) {
-    started = started || line == expected.front();
-    if (started) ours.push_back(line);
+    const auto as_seen = [&line](const std::wstring& text) { return line.unicode ? text : AsSeenInAnsi(text); };
+    if (ours.empty() && line.text != as_seen(sent.front())) continue;
+    expected.push_back(as_seen(sent[ours.size() < sent.size() ? ours.size() : 0]));
+    ours.push_back(line.text);
   }
+  ASSERT_EQ(ours.size(), sent.size());
   EXPECT_EQ(ours, expected);
 }
 

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "flutter/encodable_value.h"
+#include "flutter/method_call.h"
 #include "standin/app_op/testing/journal.h"
 #include "tests/support/recording_result.h"
 

@@ -47,7 +47,13 @@ Answer ReplyRecord::Single(std::chrono::milliseconds limit) const {
   EXPECT_TRUE(WaitForRelease(limit)) << "the result was never released";
   std::lock_guard lock(mutex_);
   EXPECT_EQ(answers_.size(), 1u) << "a call must be answered exactly once";
-  return answers_.empty() ? Answer{Answer::Kind::kError, std::nullopt, "<none>", "<no answer>"} : answers_.front();
+  if (answers_.empty()) {
+    Answer none;
+    none.kind = Answer::Kind::kError;
+    none.code = "<none>";
+    return none;
+  }
+  return answers_.front();
 }
 
 void RecordingResult::SuccessInternal(const flutter::EncodableValue* result) {
