@@ -13,6 +13,7 @@
 #include "flutter/method_call.h"
 #include "flutter/standard_message_codec.h"
 #include "flutter/standard_method_codec.h"
+#include "largest_allocation.h"
 
 namespace {
 
@@ -95,8 +96,19 @@ TEST(MalformedMessage, ForgedLengthsAreRefusedBeforeAllocating) {
       {0x09, 0x02, 0, 0, 1, 0, 0, 0},                   // two int32, four bytes
       {0x07, 0x05, 'a', 'b'},                           // five bytes promised, two given
   };
+  if constexpr (corvane::kWatchesAllocations) {
+    corvane::ResetLargestAllocation();
+    const auto probe = std::make_unique<uint8_t[]>(5000);
+    ASSERT_GE(corvane::LargestAllocation(), 5000u) << "allocations are not being watched";
+  }
   for (const Bytes& message : forged) {
-    EXPECT_EQ(MessageCodec().DecodeMessage(message), nullptr) << testing::PrintToString(message);
+    corvane::ResetLargestAllocation();
+    const bool decoded = MessageCodec().DecodeMessage(message) != nullptr;
+    const size_t largest = corvane::LargestAllocation();
+    EXPECT_FALSE(decoded) << testing::PrintToString(message);
+    if constexpr (corvane::kWatchesAllocations) {
+      EXPECT_LT(largest, 1024u) << testing::PrintToString(message);
+    }
   }
 }
 

@@ -190,6 +190,17 @@ TEST(Messenger, ShutdownWaitsForAReplyThatHoldsTheLock) {
   EXPECT_EQ(engine.ResponseCount(id), 1u);
 }
 
+TEST(Messenger, HandlerKeepsItsOwnStateFromMessageToMessage) {
+  flutter::TestEngine engine;
+  engine.binary_messenger()->SetMessageHandler(
+      kChannel, [count = uint8_t{0}](const uint8_t*, size_t, flutter::BinaryReply reply) mutable {
+        ++count;
+        reply(&count, 1);
+      });
+  EXPECT_EQ(engine.WaitForResponse(engine.Deliver(kChannel, Bytes{0})), Bytes{1});
+  EXPECT_EQ(engine.WaitForResponse(engine.Deliver(kChannel, Bytes{0})), Bytes{2});
+}
+
 TEST(Messenger, EnginesInOneProcessKeepToThemselves) {
   flutter::TestEngine first;
   flutter::TestEngine second;

@@ -39,8 +39,10 @@ class MessengerLock {
 void ForwardToHandler(FlutterDesktopMessengerRef messenger,
                       const FlutterDesktopMessage* message,
                       void* user_data) {
-  // A copy, because the handler may unbind or replace itself while it runs.
-  const BinaryMessageHandler handler = *static_cast<const BinaryMessageHandler*>(user_data);
+  // A share of the handler, because it may unbind or replace itself while it
+  // runs.
+  const std::shared_ptr<BinaryMessageHandler> handler =
+      *static_cast<const std::shared_ptr<BinaryMessageHandler>*>(user_data);
   auto reference = std::make_shared<const MessengerReference>(messenger);
   const FlutterDesktopMessageResponseHandle* response_handle = message->response_handle;
   BinaryReply reply = [reference, response_handle](const uint8_t* data, size_t data_size) {
@@ -51,7 +53,7 @@ void ForwardToHandler(FlutterDesktopMessengerRef messenger,
       FlutterDesktopMessengerSendResponse(reference->get(), response_handle, data, data_size);
     }
   };
-  handler(message->message, message->message_size, std::move(reply));
+  (*handler)(message->message, message->message_size, std::move(reply));
 }
 
 void ForwardReply(const uint8_t* data, size_t data_size, void* user_data) {
@@ -97,8 +99,8 @@ void BinaryMessengerImpl::SetMessageHandler(const std::string& channel,
     handlers_.erase(channel);
     return;
   }
-  BinaryMessageHandler& stored = handlers_[channel];
-  stored = std::move(handler);
+  std::shared_ptr<BinaryMessageHandler>& stored = handlers_[channel];
+  stored = std::make_shared<BinaryMessageHandler>(std::move(handler));
   FlutterDesktopMessengerSetCallback(messenger_, channel.c_str(), &ForwardToHandler, &stored);
 }
 

@@ -4,6 +4,7 @@
 #define FLUTTER_BINARY_MESSENGER_IMPL_H_
 
 #include <map>
+#include <memory>
 #include <string>
 
 #include "flutter/binary_messenger.h"
@@ -32,7 +33,7 @@ class BinaryMessengerImpl : public BinaryMessenger {
  private:
   FlutterDesktopMessengerRef messenger_;
   // The C messenger holds pointers to these; map nodes do not move.
-  std::map<std::string, BinaryMessageHandler> handlers_;
+  std::map<std::string, std::shared_ptr<BinaryMessageHandler>> handlers_;
 };
 
 }  // namespace flutter
