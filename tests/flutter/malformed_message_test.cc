@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <memory>
 #include <random>
+#include <variant>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -154,6 +155,30 @@ TEST(MalformedMessage, NestingIsCappedWithoutExhaustingTheStack) {
   const Bytes arguments = NestedLists(cap);
   call.insert(call.end(), arguments.begin(), arguments.end());
   EXPECT_NE(MethodCodec().DecodeMethodCall(call), nullptr);
+}
+
+TEST(MalformedMessage, NotANumberKeysDoNotSwallowOtherKeys) {
+  const uint8_t nan[] = {0, 0, 0, 0, 0, 0, 0xF8, 0x7F};
+  const uint8_t one[] = {0, 0, 0, 0, 0, 0, 0xF0, 0x3F};
+  const uint8_t two[] = {0, 0, 0, 0, 0, 0, 0, 0x40};
+  // Type byte, size, then entries of 16 bytes each: key type byte at an
+  // offset of 2 modulo 8, padding to 8, the double, then a null value,
+  // which puts the next key at an offset of 1 modulo 8 and so on.
+  Bytes message = {0x0D, 0x03};
+  for (const uint8_t* key : {nan, one, two}) {
+    message.push_back(0x06);
+    while (message.size() % 8 != 0) {
+      message.push_back(0);
+    }
+    message.insert(message.end(), key, key + 8);
+    message.push_back(0x00);
+  }
+  const auto decoded = MessageCodec().DecodeMessage(message);
+  ASSERT_NE(decoded, nullptr);
+  const auto& map = std::get<EncodableMap>(*decoded);
+  EXPECT_EQ(map.size(), 3u);
+  EXPECT_EQ(map.count(EncodableValue(1.0)), 1u);
+  EXPECT_EQ(map.count(EncodableValue(2.0)), 1u);
 }
 
 TEST(MalformedMessage, TrailingBytesAreRefused) {

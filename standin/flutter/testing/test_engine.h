@@ -12,6 +12,9 @@
 //   // decode *answer with codec.DecodeAndProcessResponseEnvelope; an empty
 //   // answer means not implemented; no answer at all is std::nullopt.
 //
+// testing/method_answer.h shortens the encoding and decoding to one call
+// each (EncodeStandardMethodCall, DecodeStandardMethodAnswer).
+//
 // Deliver runs the handler on the calling thread, as the engine would on its
 // platform thread; handlers may answer later from any thread. Every answer
 // is recorded, so ResponseCount shows whether a call was answered exactly
