@@ -35,8 +35,8 @@ const flutter::StandardMethodCodec& MethodCodec() {
 // their padding.
 EncodableValue ValueWithEveryKind() {
   return EncodableValue(EncodableMap{
-      {EncodableValue("flags"),
-       EncodableValue(EncodableList{EncodableValue(), EncodableValue(true), EncodableValue(false)})},
+      {EncodableValue("flags"), EncodableValue(EncodableList{EncodableValue(), EncodableValue(true),
+                                                             EncodableValue(false)})},
       {EncodableValue("numbers"),
        EncodableValue(EncodableList{EncodableValue(int32_t{-1}), EncodableValue(int64_t{1} << 33),
                                     EncodableValue(6.5)})},
@@ -84,18 +84,18 @@ TEST(MalformedMessage, EveryTruncationOfAValidValueCannotBeDecoded) {
 
 TEST(MalformedMessage, ForgedLengthsAreRefusedBeforeAllocating) {
   const Bytes forged[] = {
-      {0x07, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 'a'},        // string of 4 GiB
-      {0x08, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 1, 2},       // uint8 list
+      {0x07, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 'a'},   // string of 4 GiB
+      {0x08, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 1, 2},  // uint8 list
       {0x09, 0xFF, 0xFF, 0xFF, 0xFF, 0x3F, 0, 0, 1, 0, 0, 0},
       {0x0A, 0xFF, 0xFF, 0xFF, 0xFF, 0x1F, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0},
       {0x0B, 0xFF, 0xFF, 0xFF, 0xFF, 0x1F, 0, 0},
       {0x0E, 0xFF, 0xFF, 0xFF, 0xFF, 0x3F, 0, 0},
-      {0x0C, 0xFF, 0xFF, 0xFF, 0xFF, 0x7F, 0x00},       // list of 2 G nulls
+      {0x0C, 0xFF, 0xFF, 0xFF, 0xFF, 0x7F, 0x00},        // list of 2 G nulls
       {0x0D, 0xFF, 0xFF, 0xFF, 0xFF, 0x7F, 0x00, 0x00},  // map
-      {0x0C, 0xFE, 0xFF, 0xFF, 0x00, 0x00},             // 65535 elements, 2 bytes
-      {0x0D, 0x02, 0x00, 0x00, 0x00},                   // two entries, three bytes
-      {0x09, 0x02, 0, 0, 1, 0, 0, 0},                   // two int32, four bytes
-      {0x07, 0x05, 'a', 'b'},                           // five bytes promised, two given
+      {0x0C, 0xFE, 0xFF, 0xFF, 0x00, 0x00},              // 65535 elements, 2 bytes
+      {0x0D, 0x02, 0x00, 0x00, 0x00},                    // two entries, three bytes
+      {0x09, 0x02, 0, 0, 1, 0, 0, 0},                    // two int32, four bytes
+      {0x07, 0x05, 'a', 'b'},                            // five bytes promised, two given
   };
   if constexpr (corvane::kWatchesAllocations) {
     corvane::ResetLargestAllocation();

@@ -69,10 +69,10 @@ TEST_F(MethodChannelTest, EachKindOfAnswerReachesTheDartSide) {
   const Case cases[] = {
       {"bool", [](auto& r) { r.Success(EncodableValue(true)); }, MethodAnswer::Kind::kSuccess,
        EncodableValue(true), "", ""},
-      {"int", [](auto& r) { r.Success(EncodableValue(int32_t{-5})); },
-       MethodAnswer::Kind::kSuccess, EncodableValue(int32_t{-5}), "", ""},
-      {"nothing", [](auto& r) { r.Success(); }, MethodAnswer::Kind::kSuccess, EncodableValue(),
-       "", ""},
+      {"int", [](auto& r) { r.Success(EncodableValue(int32_t{-5})); }, MethodAnswer::Kind::kSuccess,
+       EncodableValue(int32_t{-5}), "", ""},
+      {"nothing", [](auto& r) { r.Success(); }, MethodAnswer::Kind::kSuccess, EncodableValue(), "",
+       ""},
       {"error",
        [](auto& r) { r.Error("symbol_not_found", "Failed to lookup TunnelOption symbols"); },
        MethodAnswer::Kind::kError, EncodableValue(), "symbol_not_found",
@@ -108,7 +108,8 @@ TEST_F(MethodChannelTest, HandlerGetsNameAndArguments) {
     result->Success();
   });
   const EncodableValue arguments(EncodableMap{{EncodableValue("taskName"), EncodableValue("t")}});
-  AnswerTo(engine_.Deliver(kChannel, flutter::EncodeStandardMethodCall("set_auto_start", arguments)));
+  AnswerTo(
+      engine_.Deliver(kChannel, flutter::EncodeStandardMethodCall("set_auto_start", arguments)));
   EXPECT_EQ(seen_method, "set_auto_start");
   EXPECT_EQ(seen_arguments, arguments);
 }
@@ -151,11 +152,11 @@ TEST_F(MethodChannelTest, MessageThatIsNoMethodCallIsAnsweredEmptyWithoutTheHand
     result->Success();
   });
   const Bytes not_calls[] = {
-      {},                            // empty
-      {0x01},                        // a value, no method name
-      {0x07, 0x01, 'm'},             // no arguments
-      {0x07, 0x01, 'm', 0x00, 0x00}, // trailing byte
-      {0xFF, 0xFF},                  // garbage
+      {},                             // empty
+      {0x01},                         // a value, no method name
+      {0x07, 0x01, 'm'},              // no arguments
+      {0x07, 0x01, 'm', 0x00, 0x00},  // trailing byte
+      {0xFF, 0xFF},                   // garbage
   };
   for (const Bytes& message : not_calls) {
     testing::internal::CaptureStderr();
@@ -171,8 +172,8 @@ TEST_F(MethodChannelTest, MessageThatIsNoMethodCallIsAnsweredEmptyWithoutTheHand
 }
 
 TEST_F(MethodChannelTest, ChannelWithoutHandlerAnswersEmpty) {
-  const auto unbound = engine_.WaitForResponse(
-      engine_.Deliver(kChannel, flutter::EncodeStandardMethodCall("on")));
+  const auto unbound =
+      engine_.WaitForResponse(engine_.Deliver(kChannel, flutter::EncodeStandardMethodCall("on")));
   ASSERT_TRUE(unbound.has_value());
   EXPECT_TRUE(unbound->empty());
 
@@ -183,8 +184,8 @@ TEST_F(MethodChannelTest, ChannelWithoutHandlerAnswersEmpty) {
   });
   flutter::MethodChannel<>(engine_.binary_messenger(), kChannel, &Codec())
       .SetMethodCallHandler(nullptr);
-  const auto unbound_again = engine_.WaitForResponse(
-      engine_.Deliver(kChannel, flutter::EncodeStandardMethodCall("on")));
+  const auto unbound_again =
+      engine_.WaitForResponse(engine_.Deliver(kChannel, flutter::EncodeStandardMethodCall("on")));
   ASSERT_TRUE(unbound_again.has_value());
   EXPECT_TRUE(unbound_again->empty());
   EXPECT_EQ(handler_calls, 0);
@@ -206,7 +207,8 @@ TEST_F(MethodChannelTest, WorkerThreadAnswersLater) {
   Bind([&worker](const flutter::MethodCall<>&, Result result) {
     worker = std::thread([result = std::move(result)] { result->Success(EncodableValue(true)); });
   });
-  const flutter::ResponseId id = engine_.Deliver(kChannel, flutter::EncodeStandardMethodCall("off"));
+  const flutter::ResponseId id =
+      engine_.Deliver(kChannel, flutter::EncodeStandardMethodCall("off"));
   EXPECT_EQ(AnswerTo(id).value, EncodableValue(true));
   worker.join();
   EXPECT_EQ(engine_.ResponseCount(id), 1u);
@@ -252,8 +254,7 @@ class InvokeMethodTest : public MethodChannelTest {
 
 TEST_F(InvokeMethodTest, CallReachesDartAndItsAnswerComesBack) {
   Received received;
-  channel_.InvokeMethod("ping", std::make_unique<EncodableValue>(int32_t{7}),
-                        Recorder(&received));
+  channel_.InvokeMethod("ping", std::make_unique<EncodableValue>(int32_t{7}), Recorder(&received));
   auto sent = engine_.WaitForOutgoingMessage();
   ASSERT_TRUE(sent.has_value());
   EXPECT_EQ(sent->channel, kChannel);

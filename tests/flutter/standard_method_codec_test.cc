@@ -90,12 +90,12 @@ TEST(StandardMethodCodec, DecodesAMapArgumentAndNullArguments) {
 
 TEST(StandardMethodCodec, RefusesWhatIsNotExactlyOneMethodCall) {
   const Bytes refused[] = {
-      {},                                     // nothing at all
-      {0x07, 0x01, 'm'},                      // no arguments value
-      {0x07, 0x01, 'm', 0x00, 0x00},          // a byte after the call
-      {0x03, 0x01, 0, 0, 0, 0x00},            // the name is a number
-      {0x00, 0x00},                           // the name is null
-      {0x0C, 0x01, 0x07, 0x01, 'm', 0x00},    // the name is a list
+      {},                                   // nothing at all
+      {0x07, 0x01, 'm'},                    // no arguments value
+      {0x07, 0x01, 'm', 0x00, 0x00},        // a byte after the call
+      {0x03, 0x01, 0, 0, 0, 0x00},          // the name is a number
+      {0x00, 0x00},                         // the name is null
+      {0x0C, 0x01, 0x07, 0x01, 'm', 0x00},  // the name is a list
   };
   for (const Bytes& message : refused) {
     EXPECT_EQ(Codec().DecodeMethodCall(message), nullptr) << testing::PrintToString(message);
@@ -156,13 +156,13 @@ TEST(StandardMethodCodec, ResponseEnvelopesReachTheResult) {
 
 TEST(StandardMethodCodec, UndecodableResponseEnvelopesLeaveTheResultAlone) {
   const Bytes refused[] = {
-      {0x02, 0x00},                                  // neither success nor error
-      {0x00},                                        // success without a value
-      {0x00, 0x00, 0x00},                            // a byte after the value
-      {0x01, 0x03, 0x01, 0, 0, 0, 0x00, 0x00},       // error code is a number
-      {0x01, 0x07, 0x01, 'e', 0x01, 0x00},           // message is a boolean
-      {0x01, 0x07, 0x01, 'e', 0x00},                 // no details
-      {0x01, 0x07, 0x01, 'e', 0x00, 0x00, 0x00},     // a byte after the details
+      {0x02, 0x00},                               // neither success nor error
+      {0x00},                                     // success without a value
+      {0x00, 0x00, 0x00},                         // a byte after the value
+      {0x01, 0x03, 0x01, 0, 0, 0, 0x00, 0x00},    // error code is a number
+      {0x01, 0x07, 0x01, 'e', 0x01, 0x00},        // message is a boolean
+      {0x01, 0x07, 0x01, 'e', 0x00},              // no details
+      {0x01, 0x07, 0x01, 'e', 0x00, 0x00, 0x00},  // a byte after the details
   };
   for (const Bytes& response : refused) {
     bool decoded = true;

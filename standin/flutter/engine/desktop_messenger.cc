@@ -94,8 +94,8 @@ flutter::ResponseId FlutterDesktopMessenger::Deliver(const std::string& channel,
     SendResponse(HandleOf(id), nullptr, 0);
     return id;
   }
-  const FlutterDesktopMessage delivered{
-      sizeof(FlutterDesktopMessage), channel.c_str(), message, size, HandleOf(id)};
+  const FlutterDesktopMessage delivered{sizeof(FlutterDesktopMessage), channel.c_str(), message,
+                                        size, HandleOf(id)};
   callback.function(this, &delivered, callback.user_data);
   return id;
 }
@@ -138,9 +138,9 @@ bool FlutterDesktopMessenger::Send(const char* channel,
     }
     use.AcquireLocked();
   }
-  sinks_.outgoing(channel, CopyBytes(message, size),
-                  reply != nullptr ? flutter::OutgoingReply(reply, user_data)
-                                   : flutter::OutgoingReply());
+  sinks_.outgoing(
+      channel, CopyBytes(message, size),
+      reply != nullptr ? flutter::OutgoingReply(reply, user_data) : flutter::OutgoingReply());
   return true;
 }
 

@@ -68,8 +68,8 @@ std::unique_ptr<std::vector<uint8_t>> StandardMethodCodec::EncodeErrorEnvelopeIn
   ByteBufferStreamWriter stream(encoded.get());
   stream.WriteByte(kErrorEnvelope);
   serializer_->WriteValue(EncodableValue(error_code), &stream);
-  serializer_->WriteValue(
-      error_message.empty() ? EncodableValue() : EncodableValue(error_message), &stream);
+  serializer_->WriteValue(error_message.empty() ? EncodableValue() : EncodableValue(error_message),
+                          &stream);
   serializer_->WriteValue(error_details != nullptr ? *error_details : EncodableValue(), &stream);
   return encoded;
 }

@@ -9,8 +9,7 @@
 
 namespace flutter {
 
-std::vector<uint8_t> EncodeStandardMethodCall(const std::string& method,
-                                              EncodableValue arguments) {
+std::vector<uint8_t> EncodeStandardMethodCall(const std::string& method, EncodableValue arguments) {
   const MethodCall<EncodableValue> call(method,
                                         std::make_unique<EncodableValue>(std::move(arguments)));
   return *StandardMethodCodec::GetInstance().EncodeMethodCall(call);

@@ -2,7 +2,7 @@
 // standard method codec: encode a call, read back the answer.
 //
 //   const auto id = engine.Deliver("some/channel", flutter::EncodeStandardMethodCall("on", args));
-//   const flutter::MethodAnswer answer = flutter::DecodeStandardMethodAnswer(*engine.WaitForResponse(id));
+//   const auto answer = flutter::DecodeStandardMethodAnswer(*engine.WaitForResponse(id));
 //   EXPECT_EQ(answer.kind, flutter::MethodAnswer::Kind::kError);
 //   EXPECT_EQ(answer.error_code, "already_tunnel_on");
 #ifndef CORVANE_STANDIN_FLUTTER_TESTING_METHOD_ANSWER_H_

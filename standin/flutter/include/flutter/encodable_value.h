@@ -74,7 +74,9 @@ class EncodableValue : public EncodableVariant {
   friend bool operator==(const EncodableValue& lhs, const EncodableValue& rhs) {
     return static_cast<const EncodableVariant&>(lhs) == static_cast<const EncodableVariant&>(rhs);
   }
-  friend bool operator!=(const EncodableValue& lhs, const EncodableValue& rhs) { return !(lhs == rhs); }
+  friend bool operator!=(const EncodableValue& lhs, const EncodableValue& rhs) {
+    return !(lhs == rhs);
+  }
 };
 
 // Floating-point keys come from outside too, and `<` treats NaN as equal to
@@ -101,12 +103,14 @@ inline bool EncodableValueLess(const EncodableValue& lhs, const EncodableValue& 
           return std::lexicographical_compare(left.begin(), left.end(), right.begin(), right.end(),
                                               EncodableValueLess);
         } else if constexpr (std::is_same_v<Kind, EncodableMap>) {
-          return std::lexicographical_compare(
-              left.begin(), left.end(), right.begin(), right.end(), [](const auto& a, const auto& b) {
-                if (EncodableValueLess(a.first, b.first)) return true;
-                if (EncodableValueLess(b.first, a.first)) return false;
-                return EncodableValueLess(a.second, b.second);
-              });
+          return std::lexicographical_compare(left.begin(), left.end(), right.begin(), right.end(),
+                                              [](const auto& a, const auto& b) {
+                                                if (EncodableValueLess(a.first, b.first))
+                                                  return true;
+                                                if (EncodableValueLess(b.first, a.first))
+                                                  return false;
+                                                return EncodableValueLess(a.second, b.second);
+                                              });
         } else if constexpr (std::is_same_v<Kind, double>) {
           return FloatingPointLess(left, right);
         } else if constexpr (std::is_same_v<Kind, std::vector<double>> ||

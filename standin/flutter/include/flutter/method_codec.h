@@ -41,9 +41,10 @@ class MethodCodec {
     return EncodeSuccessEnvelopeInternal(result);
   }
 
-  std::unique_ptr<std::vector<uint8_t>> EncodeErrorEnvelope(const std::string& error_code,
-                                                            const std::string& error_message = "",
-                                                            const T* error_details = nullptr) const {
+  std::unique_ptr<std::vector<uint8_t>> EncodeErrorEnvelope(
+      const std::string& error_code,
+      const std::string& error_message = "",
+      const T* error_details = nullptr) const {
     return EncodeErrorEnvelopeInternal(error_code, error_message, error_details);
   }
 
