@@ -1,10 +1,11 @@
 // The value type of the standard codec: one of the kinds the standard message
 // format can carry. Lists and maps hold further values, so the type is
-// recursive; maps are ordered by the variant's own ordering.
+// recursive; map keys are ordered by kind first, then by value.
 #ifndef FLUTTER_ENCODABLE_VALUE_H_
 #define FLUTTER_ENCODABLE_VALUE_H_
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -73,8 +74,21 @@ class EncodableValue : public EncodableVariant {
   friend bool operator==(const EncodableValue& lhs, const EncodableValue& rhs) {
     return static_cast<const EncodableVariant&>(lhs) == static_cast<const EncodableVariant&>(rhs);
   }
-  friend bool operator!=(const EncodableValue& lhs, const EncodableValue& rhs) { return !(lhs == rhs); }
+  friend bool operator!=(const EncodableValue& lhs, const EncodableValue& rhs) {
+    return !(lhs == rhs);
+  }
 };
+
+// Floating-point keys come from outside too, and `<` treats NaN as equal to
+// every number, which would make a map merge distinct keys. Here NaNs sort
+// after all numbers and among themselves are equal.
+template <typename Floating>
+bool FloatingPointLess(Floating lhs, Floating rhs) {
+  if (std::isnan(lhs)) {
+    return false;
+  }
+  return std::isnan(rhs) || lhs < rhs;
+}
 
 // Orders by kind first, then by value; lists and maps lexicographically.
 inline bool EncodableValueLess(const EncodableValue& lhs, const EncodableValue& rhs) {
@@ -89,12 +103,21 @@ inline bool EncodableValueLess(const EncodableValue& lhs, const EncodableValue& 
           return std::lexicographical_compare(left.begin(), left.end(), right.begin(), right.end(),
                                               EncodableValueLess);
         } else if constexpr (std::is_same_v<Kind, EncodableMap>) {
+          return std::lexicographical_compare(left.begin(), left.end(), right.begin(), right.end(),
+                                              [](const auto& a, const auto& b) {
+                                                if (EncodableValueLess(a.first, b.first))
+                                                  return true;
+                                                if (EncodableValueLess(b.first, a.first))
+                                                  return false;
+                                                return EncodableValueLess(a.second, b.second);
+                                              });
+        } else if constexpr (std::is_same_v<Kind, double>) {
+          return FloatingPointLess(left, right);
+        } else if constexpr (std::is_same_v<Kind, std::vector<double>> ||
+                             std::is_same_v<Kind, std::vector<float>>) {
           return std::lexicographical_compare(
-              left.begin(), left.end(), right.begin(), right.end(), [](const auto& a, const auto& b) {
-                if (EncodableValueLess(a.first, b.first)) return true;
-                if (EncodableValueLess(b.first, a.first)) return false;
-                return EncodableValueLess(a.second, b.second);
-              });
+              left.begin(), left.end(), right.begin(), right.end(),
+              [](auto a, auto b) { return FloatingPointLess(a, b); });
         } else {
           return left < right;
         }

@@ -21,7 +21,9 @@ class MethodResult {
   void Success(const T& result) { SuccessInternal(&result); }
   void Success() { SuccessInternal(nullptr); }
 
-  void Error(const std::string& error_code, const std::string& error_message, const T& error_details) {
+  void Error(const std::string& error_code,
+             const std::string& error_message,
+             const T& error_details) {
     ErrorInternal(error_code, error_message, &error_details);
   }
   void Error(const std::string& error_code, const std::string& error_message = "") {
