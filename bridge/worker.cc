@@ -5,6 +5,8 @@
 #include <thread>
 #include <utility>
 
+#include "bridge/no_destructor.h"
+
 namespace corvane {
 namespace {
 
@@ -15,8 +17,8 @@ struct StartFaults {
 };
 
 StartFaults& Faults() {
-  static StartFaults faults;
-  return faults;
+  static NoDestructor<StartFaults> faults;
+  return faults.get();
 }
 
 bool ShouldFailForTesting() {

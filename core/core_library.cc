@@ -2,14 +2,15 @@
 
 #include <mutex>
 
+#include "bridge/no_destructor.h"
 #include "core/core_library_state.h"
 #include "core/core_session.h"
 
 namespace corvane {
 
 CoreLibraryState& TheCoreLibraryState() {
-  static CoreLibraryState state;
-  return state;
+  static NoDestructor<CoreLibraryState> state;
+  return state.get();
 }
 
 CoreLibrary::Hold CoreLibrary::Acquire() {

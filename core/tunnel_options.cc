@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <mutex>
 
+#include "bridge/no_destructor.h"
+
 namespace corvane {
 namespace {
 
@@ -23,14 +25,17 @@ struct Entries {
   Entries() { last_sent.fill(kStartText); }
 };
 
-Entries entries;
+Entries& TheEntries() {
+  static NoDestructor<Entries> entries;
+  return entries.get();
+}
 
 std::string& EntryOf(std::string_view key) {
   const auto found = std::find(kOptionKeys.begin(), kOptionKeys.end(), key);
   if (found == kOptionKeys.end()) {
     std::abort();  // every caller passes one of the fixed keys
   }
-  return entries.last_sent[static_cast<size_t>(found - kOptionKeys.begin())];
+  return TheEntries().last_sent[static_cast<size_t>(found - kOptionKeys.begin())];
 }
 
 }  // namespace
@@ -40,6 +45,7 @@ void TunnelOptions::SendIfChanged(OpTunnelOption set_option, std::string_view ke
 }
 
 void TunnelOptions::SendChanged(OpTunnelOption set_option, const std::vector<Option>& options) {
+  auto& entries = TheEntries();
   std::lock_guard lock(entries.mutex);
   std::vector<const Option*> pending;
   for (const Option& option : options) {
@@ -56,11 +62,13 @@ void TunnelOptions::SendChanged(OpTunnelOption set_option, const std::vector<Opt
 }
 
 std::string TunnelOptions::LastSent(std::string_view key) {
+  auto& entries = TheEntries();
   std::lock_guard lock(entries.mutex);
   return EntryOf(key);
 }
 
 void TunnelOptions::ResetForTesting() {
+  auto& entries = TheEntries();
   std::lock_guard lock(entries.mutex);
   entries.last_sent.fill(kStartText);
 }

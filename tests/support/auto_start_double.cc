@@ -5,6 +5,7 @@
 
 #include "autostart/auto_start_task.h"
 #include "autostart/com_apartment_scope.h"
+#include "bridge/no_destructor.h"
 
 namespace corvane {
 namespace {
@@ -19,8 +20,8 @@ struct DoubleState {
 };
 
 DoubleState& State() {
-  static DoubleState state;
-  return state;
+  static NoDestructor<DoubleState> state;
+  return state.get();
 }
 
 void Record(std::vector<testing::AutoStartCall>& calls, testing::AutoStartCall call) {
