@@ -1,0 +1,60 @@
+// The process from its first instruction to its exit code.
+#include <windows.h>
+
+#include <cstdlib>
+#include <memory>
+#include <utility>
+
+#include "core/core_library.h"
+#include "runner/debug_console.h"
+#include "runner/engine_project.h"
+#include "runner/flutter_window.h"
+#include "runner/process_arguments.h"
+#include "standin_plugins.h"
+
+namespace {
+
+constexpr wchar_t kTitle[] = L"Corvane";
+constexpr corvane::Win32Window::Point kOrigin{30, 30};
+constexpr corvane::Win32Window::Size kSize{420, 719};
+
+int RunApplication() {
+  // Another instance wins: it gets this launch's app link and comes to the
+  // front, and this process does nothing else.
+  if (const HWND existing = FindWindowW(corvane::kWindowClassName, nullptr)) {
+    SendAppLink(existing);
+    corvane::Win32Window::RaiseExistingWindow(existing);
+    return EXIT_SUCCESS;
+  }
+
+  corvane::SetUpConsole();
+  CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
+
+  corvane::EngineProject project = corvane::EngineProject::InFolder(L"data");
+  project.entrypoint_arguments = corvane::ReadProcessArguments();
+
+  auto window = std::make_unique<corvane::FlutterWindow>(project);
+  if (!window->Open(kTitle, kOrigin, kSize)) {
+    return EXIT_FAILURE;
+  }
+  window->SetQuitWhenClosed(true);
+
+  MSG message;
+  while (GetMessageW(&message, nullptr, 0, 0)) {
+    TranslateMessage(&message);
+    DispatchMessageW(&message);
+  }
+
+  // The core is switched off, exited and freed before COM is left and the
+  // window (and with it the engine and the plugins) goes.
+  corvane::CoreLibrary::Unload(true);
+  CoUninitialize();
+  window.reset();
+  return EXIT_SUCCESS;
+}
+
+}  // namespace
+
+int APIENTRY wWinMain(HINSTANCE, HINSTANCE, wchar_t*, int) {
+  return RunApplication();
+}

@@ -1,0 +1,255 @@
+#include "runner/win32_window.h"
+
+#include <dwmapi.h>
+
+#include "core/core_library.h"
+#include "flutter_windows.h"
+
+namespace corvane {
+namespace {
+
+constexpr double kBaseDpi = 96.0;
+// A window of exactly this outer height (logical pixels) is only hidden when
+// closed; any other height also ends the application.
+constexpr double kHideOnlyHeight = 720.0;
+constexpr DWORD kWindowStyle = WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX;
+constexpr WORD kIconResource = 101;
+constexpr DWORD kDarkModeAttribute = 20;  // DWMWA_USE_IMMERSIVE_DARK_MODE
+
+// Main thread only, like every window operation.
+int live_windows = 0;
+bool class_registered = false;
+
+int Scale(int value, double scale) {
+  return static_cast<int>(value * scale);
+}
+
+void EnableNonClientDpiScaling(HWND hwnd) {
+  HMODULE user32 = LoadLibraryA("User32.dll");
+  if (user32 == nullptr) {
+    return;
+  }
+  using EnableNonClientDpiScalingFn = BOOL(WINAPI*)(HWND);
+  if (const auto enable = reinterpret_cast<EnableNonClientDpiScalingFn>(
+          reinterpret_cast<void*>(GetProcAddress(user32, "EnableNonClientDpiScaling")))) {
+    enable(hwnd);
+  }
+  FreeLibrary(user32);
+}
+
+}  // namespace
+
+Win32Window::Win32Window() {
+  ++live_windows;
+}
+
+Win32Window::~Win32Window() {
+  --live_windows;
+  Teardown();
+  // A window hidden by a close stays until the process ends; once this object
+  // is gone, its messages must not find it.
+  if (hooked_window_ != nullptr) {
+    SetWindowLongPtrW(hooked_window_, GWLP_USERDATA, 0);
+  }
+}
+
+void Win32Window::RegisterWindowClass() {
+  if (class_registered) {
+    return;
+  }
+  WNDCLASSW window_class{};
+  window_class.style = CS_HREDRAW | CS_VREDRAW;
+  window_class.lpfnWndProc = WindowProc;
+  window_class.hInstance = GetModuleHandleW(nullptr);
+  window_class.hIcon = LoadIconW(window_class.hInstance, MAKEINTRESOURCEW(kIconResource));
+  window_class.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+  window_class.lpszClassName = kWindowClassName;
+  RegisterClassW(&window_class);
+  class_registered = true;
+}
+
+bool Win32Window::Open(const std::wstring& title, Point origin, Size size) {
+  // Created owned; the handle is never closed, so the named mutex exists
+  // exactly as long as this process.
+  const HANDLE instance_mutex = CreateMutexW(nullptr, TRUE, kSingleInstanceMutexName);
+  if (GetLastError() == ERROR_ALREADY_EXISTS) {
+    if (const HWND existing = FindWindowW(kWindowClassName, nullptr)) {
+      RaiseExistingWindow(existing);
+    }
+    return false;
+  }
+  if (instance_mutex != nullptr) {
+    ReleaseMutex(instance_mutex);
+  }
+
+  Teardown();
+  RegisterWindowClass();
+
+  const POINT origin_point{origin.x, origin.y};
+  const HMONITOR monitor = MonitorFromPoint(origin_point, MONITOR_DEFAULTTONEAREST);
+  const double scale = FlutterDesktopGetDpiForMonitor(monitor) / kBaseDpi;
+
+  const HWND created = CreateWindowExW(0, kWindowClassName, title.c_str(), kWindowStyle, Scale(origin.x, scale),
+                                       Scale(origin.y, scale), Scale(size.width, scale), Scale(size.height, scale),
+                                       nullptr, nullptr, GetModuleHandleW(nullptr), this);
+  scale_factor_ = scale;
+  if (created == nullptr) {
+    return false;
+  }
+  ApplySystemTheme(created);
+  return OnWindowCreated();
+}
+
+bool Win32Window::Reveal() {
+  return ShowWindow(window_, SW_SHOWNORMAL) != 0;
+}
+
+void Win32Window::AttachContent(HWND content) {
+  content_ = content;
+  SetParent(content, window_);
+  const RECT area = ClientArea();
+  MoveWindow(content, area.left, area.top, area.right - area.left, area.bottom - area.top, TRUE);
+  SetFocus(content);
+}
+
+RECT Win32Window::ClientArea() const {
+  RECT area{};
+  GetClientRect(window_, &area);
+  return area;
+}
+
+void Win32Window::RaiseExistingWindow(HWND window) {
+  WINDOWPLACEMENT placement{};
+  placement.length = sizeof(placement);
+  GetWindowPlacement(window, &placement);
+  switch (placement.showCmd) {
+    case SW_SHOWMINIMIZED:
+      ShowWindow(window, SW_RESTORE);
+      break;
+    case SW_SHOWMAXIMIZED:
+      ShowWindow(window, SW_SHOWMAXIMIZED);
+      break;
+    default:
+      ShowWindow(window, SW_SHOWNORMAL);
+      break;
+  }
+  SetWindowPos(window, HWND_TOP, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOMOVE | SWP_SHOWWINDOW);
+  SetForegroundWindow(window);
+}
+
+void Win32Window::ApplySystemTheme(HWND window) {
+  DWORD light = 0;
+  DWORD size = sizeof(light);
+  const LSTATUS status =
+      RegGetValueW(HKEY_CURRENT_USER, L"Software\\Microsoft\\Windows\\CurrentVersion\\Themes\\Personalize",
+                   L"AppsUseLightTheme", RRF_RT_REG_DWORD, nullptr, &light, &size);
+  if (status != ERROR_SUCCESS) {
+    return;
+  }
+  const BOOL dark = light == 0 ? TRUE : FALSE;
+  DwmSetWindowAttribute(window, kDarkModeAttribute, &dark, sizeof(dark));
+}
+
+void Win32Window::Dismiss(bool post_quit) {
+  window_ = nullptr;
+  Teardown();
+  if (post_quit) {
+    PostQuitMessage(0);
+  }
+}
+
+void Win32Window::Teardown() {
+  OnTeardown();
+  if (window_ != nullptr) {
+    // Its WM_DESTROY dismisses this object inside the call: the handle is
+    // forgotten there, and the quit posted when asked for.
+    const HWND window = window_;
+    DestroyWindow(window);
+    window_ = nullptr;
+  }
+  if (live_windows == 0 && class_registered) {
+    UnregisterClassW(kWindowClassName, nullptr);
+    class_registered = false;
+  }
+}
+
+LRESULT Win32Window::HandleMessage(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
+  switch (message) {
+    case WM_DESTROY:
+      Dismiss(quit_when_closed_);
+      return 0;
+
+    case WM_SIZE:
+      if (content_ != nullptr) {
+        const RECT area = ClientArea();
+        MoveWindow(content_, area.left, area.top, area.right - area.left, area.bottom - area.top, TRUE);
+      }
+      return 0;
+
+    case WM_ACTIVATE:
+      if (content_ != nullptr) {
+        SetFocus(content_);
+      }
+      return 0;
+
+    case WM_CLOSE: {
+      RECT outer{};
+      GetWindowRect(window_, &outer);
+      ShowWindow(window_, SW_HIDE);
+      // Measured against the scale the window was opened at, also after it
+      // moved to a monitor of another DPI.
+      const double height = static_cast<double>(outer.bottom - outer.top) / scale_factor_;
+      if (height != kHideOnlyHeight) {
+        Dismiss(quit_when_closed_);
+      }
+      return 0;
+    }
+
+    case WM_ENDSESSION:
+      // The core must be off and exited before the session ends under it.
+      CoreLibrary::Unload(wparam != 0);
+      break;
+
+    case WM_DPICHANGED: {
+      const auto* suggested = reinterpret_cast<const RECT*>(lparam);
+      SetWindowPos(hwnd, nullptr, suggested->left, suggested->top, suggested->right - suggested->left,
+                   suggested->bottom - suggested->top, SWP_NOZORDER | SWP_NOACTIVATE);
+      return 0;
+    }
+
+    case WM_DWMCOLORIZATIONCOLORCHANGED:
+      ApplySystemTheme(hwnd);
+      return 0;
+
+    default:
+      break;
+  }
+  return DefWindowProcW(window_, message, wparam, lparam);
+}
+
+bool Win32Window::OnWindowCreated() {
+  return true;
+}
+
+void Win32Window::OnTeardown() {}
+
+LRESULT CALLBACK Win32Window::WindowProc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
+  if (message == WM_NCCREATE) {
+    const auto* create = reinterpret_cast<const CREATESTRUCTW*>(lparam);
+    auto* self = static_cast<Win32Window*>(create->lpCreateParams);
+    SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
+    EnableNonClientDpiScaling(hwnd);
+    self->window_ = hwnd;
+    self->hooked_window_ = hwnd;
+    return DefWindowProcW(hwnd, message, wparam, lparam);
+  }
+  if (auto* self = reinterpret_cast<Win32Window*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA))) {
+    if (message == WM_NCDESTROY) {
+      self->hooked_window_ = nullptr;
+    }
+    return self->HandleMessage(hwnd, message, wparam, lparam);
+  }
+  return DefWindowProcW(hwnd, message, wparam, lparam);
+}
+
+}  // namespace corvane
