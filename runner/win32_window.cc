@@ -1,9 +1,8 @@
 #include "runner/win32_window.h"
 
-#include <dwmapi.h>
-
 #include "core/core_library.h"
 #include "flutter_windows.h"
+#include "runner/system_theme.h"
 
 namespace corvane {
 namespace {
@@ -14,7 +13,6 @@ constexpr double kBaseDpi = 96.0;
 constexpr double kHideOnlyHeight = 720.0;
 constexpr DWORD kWindowStyle = WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX;
 constexpr WORD kIconResource = 101;
-constexpr DWORD kDarkModeAttribute = 20;  // DWMWA_USE_IMMERSIVE_DARK_MODE
 
 // Main thread only, like every window operation.
 int live_windows = 0;
@@ -135,19 +133,6 @@ void Win32Window::RaiseExistingWindow(HWND window) {
   }
   SetWindowPos(window, HWND_TOP, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOMOVE | SWP_SHOWWINDOW);
   SetForegroundWindow(window);
-}
-
-void Win32Window::ApplySystemTheme(HWND window) {
-  DWORD light = 0;
-  DWORD size = sizeof(light);
-  const LSTATUS status =
-      RegGetValueW(HKEY_CURRENT_USER, L"Software\\Microsoft\\Windows\\CurrentVersion\\Themes\\Personalize",
-                   L"AppsUseLightTheme", RRF_RT_REG_DWORD, nullptr, &light, &size);
-  if (status != ERROR_SUCCESS) {
-    return;
-  }
-  const BOOL dark = light == 0 ? TRUE : FALSE;
-  DwmSetWindowAttribute(window, kDarkModeAttribute, &dark, sizeof(dark));
 }
 
 void Win32Window::Dismiss(bool post_quit) {

@@ -54,10 +54,6 @@ class Win32Window {
   // Restores another instance's window and brings it to the front.
   static void RaiseExistingWindow(HWND window);
 
-  // Sets the dark-mode title bar from the user's app theme; does nothing
-  // when the theme cannot be read.
-  static void ApplySystemTheme(HWND window);
-
  protected:
   // Forgets the native window, tears the content down and, when asked,
   // ends the message loop. The hidden window stays until the process ends.
