@@ -72,9 +72,11 @@ void FlutterDesktopMessenger::Release() {
   }
 }
 
-flutter::ResponseId FlutterDesktopMessenger::Deliver(const std::string& channel,
-                                                     const uint8_t* message,
-                                                     size_t size) {
+flutter::ResponseId FlutterDesktopMessenger::Deliver(
+    const std::string& channel,
+    const uint8_t* message,
+    size_t size,
+    const flutter::ResponseIdListener& before_dispatch) {
   flutter::ResponseId id = 0;
   ChannelCallback callback;
   {
@@ -87,6 +89,9 @@ flutter::ResponseId FlutterDesktopMessenger::Deliver(const std::string& channel,
     if (const auto found = callbacks_.find(channel); found != callbacks_.end()) {
       callback = found->second;
     }
+  }
+  if (before_dispatch) {
+    before_dispatch(id);
   }
   // The callback runs without the state mutex: it usually answers at once,
   // and it may bind or unbind channels.

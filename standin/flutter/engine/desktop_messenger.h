@@ -40,8 +40,13 @@ struct FlutterDesktopMessenger {
 
   // Engine side. Hands an incoming message to its channel's callback on the
   // calling thread, or answers it with no data when the channel has none.
-  // Returns the id its answer will carry; 0 once shut down.
-  flutter::ResponseId Deliver(const std::string& channel, const uint8_t* message, size_t size);
+  // Returns the id its answer will carry; 0 once shut down. `before_dispatch`,
+  // when given, learns the id before anyone can answer: an answer may reach
+  // the response sink from another thread before Deliver returns.
+  flutter::ResponseId Deliver(const std::string& channel,
+                              const uint8_t* message,
+                              size_t size,
+                              const flutter::ResponseIdListener& before_dispatch = nullptr);
 
   // Engine side. Waits for whoever holds the lock and for sinks in use, then
   // makes the messenger unavailable for good: callbacks, open answers and

@@ -16,8 +16,9 @@ EngineMessenger::~EngineMessenger() {
 
 ResponseId EngineMessenger::Deliver(const std::string& channel,
                                     const uint8_t* message,
-                                    size_t size) {
-  return messenger_->Deliver(channel, message, size);
+                                    size_t size,
+                                    const ResponseIdListener& before_dispatch) {
+  return messenger_->Deliver(channel, message, size, before_dispatch);
 }
 
 void EngineMessenger::Shutdown() {

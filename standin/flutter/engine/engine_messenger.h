@@ -29,8 +29,12 @@ class EngineMessenger {
 
   // Delivers on the calling thread, which acts as the platform thread. The
   // answer reaches the response sink with the returned id, possibly before
-  // this returns. 0 once shut down.
-  ResponseId Deliver(const std::string& channel, const uint8_t* message, size_t size);
+  // this returns; `before_dispatch` learns the id before that can happen.
+  // 0 once shut down.
+  ResponseId Deliver(const std::string& channel,
+                     const uint8_t* message,
+                     size_t size,
+                     const ResponseIdListener& before_dispatch = nullptr);
 
   // Makes the messenger unavailable for good; waits for sinks in use. Later
   // calls do nothing.

@@ -18,6 +18,9 @@ namespace flutter {
 // never reused by a messenger.
 using ResponseId = uint64_t;
 
+// Told the id of a message about to be delivered, on the delivering thread.
+using ResponseIdListener = std::function<void(ResponseId id)>;
+
 using ResponseSink = std::function<void(ResponseId id, std::vector<uint8_t> response)>;
 using OutgoingSink =
     std::function<void(std::string channel, std::vector<uint8_t> message, OutgoingReply reply)>;
