@@ -1,5 +1,6 @@
 // The process from its first instruction to its exit code.
 #include <windows.h>
+#include <objbase.h>
 
 #include <cstdlib>
 #include <memory>

@@ -22,7 +22,7 @@ int Scale(int value, double scale) {
   return static_cast<int>(value * scale);
 }
 
-void EnableNonClientDpiScaling(HWND hwnd) {
+void EnableNonClientDpiScalingIfAvailable(HWND hwnd) {
   HMODULE user32 = LoadLibraryA("User32.dll");
   if (user32 == nullptr) {
     return;
@@ -223,7 +223,7 @@ LRESULT CALLBACK Win32Window::WindowProc(HWND hwnd, UINT message, WPARAM wparam,
     const auto* create = reinterpret_cast<const CREATESTRUCTW*>(lparam);
     auto* self = static_cast<Win32Window*>(create->lpCreateParams);
     SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
-    EnableNonClientDpiScaling(hwnd);
+    EnableNonClientDpiScalingIfAvailable(hwnd);
     self->window_ = hwnd;
     self->hooked_window_ = hwnd;
     return DefWindowProcW(hwnd, message, wparam, lparam);

@@ -66,6 +66,10 @@ ensure_wine_prefix() {
     wineboot -i >"$BUILD/wineboot.log" 2>&1 || true
     wineserver -w
   fi
+  # A crashing program prints its backtrace and ends instead of waiting on a
+  # crash dialog that nobody will close.
+  wine reg add 'HKCU\Software\Wine\WineDbg' /v ShowCrashDialog /t REG_DWORD /d 0 /f \
+    >"$BUILD/wine-reg.log" 2>&1 </dev/null || true
 }
 
 # A wineserver that stays up for the run, so each Windows program starts in a
