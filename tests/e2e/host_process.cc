@@ -1,0 +1,190 @@
+#include "tests/e2e/host_process.h"
+
+#include <gtest/gtest.h>
+
+#include <thread>
+
+#include "flutter/standard_method_codec.h"
+#include "runner/win32_window.h"
+#include "tests/support/environment.h"
+
+namespace corvane::testing {
+namespace {
+
+// What the host needs beside it, as tools/build lays the bundle out.
+const char* const kBundleFiles[] = {
+    "corvane.exe",
+    "flutter_windows.dll",
+    "app-op.dll",
+    "app_links_plugin.dll",
+    "connectivity_plus_plugin.dll",
+    "flutter_secure_storage_windows_plugin.dll",
+    "permission_handler_windows_plugin.dll",
+    "screen_retriever_plugin.dll",
+    "tray_manager_plugin.dll",
+    "url_launcher_windows_plugin.dll",
+    "window_manager_plugin.dll",
+    "windows_notification_plugin.dll",
+};
+
+std::wstring QuoteArgument(const std::wstring& argument) {
+  // Quoted so that CommandLineToArgvW gives the argument back as it is;
+  // none of the tests' arguments hold quotes or trailing backslashes.
+  return L"\"" + argument + L"\"";
+}
+
+class ScopedEnvironment {
+ public:
+  ScopedEnvironment(const char* name, const std::string& value) : name_(name) {
+    SetEnvironmentVariableA(name, value.c_str());
+  }
+  ~ScopedEnvironment() { SetEnvironmentVariableA(name_, nullptr); }
+
+ private:
+  const char* name_;
+};
+
+}  // namespace
+
+InstallFolder::InstallFolder() : root_(MakeTempFolder("install")) {
+  const auto source = ExecutableFolder();
+  for (const char* file : kBundleFiles) {
+    std::filesystem::copy_file(source / file, root_ / file);
+  }
+  std::filesystem::copy(source / "data", root_ / "data", std::filesystem::copy_options::recursive);
+}
+
+InstallFolder::~InstallFolder() {
+  std::error_code ignored;
+  std::filesystem::remove_all(root_, ignored);
+}
+
+void InstallFolder::RemoveData() {
+  std::filesystem::remove_all(root_ / "data");
+}
+
+std::unique_ptr<HostProcess> HostProcess::Start(const InstallFolder& folder, const HostOptions& options) {
+  const uint16_t port = FreeLoopbackPort();
+  const ScopedEnvironment driver_port("CORVANE_ENGINE_DRIVER_PORT", std::to_string(port));
+  const ScopedEnvironment journal("APP_OP_SIM_JOURNAL", PathToUtf8(folder.journal()));
+
+  std::wstring command_line = QuoteArgument(folder.executable().native());
+  for (const auto& argument : options.arguments) {
+    command_line += L" " + QuoteArgument(argument);
+  }
+
+  SECURITY_ATTRIBUTES inheritable{sizeof(SECURITY_ATTRIBUTES), nullptr, TRUE};
+  const HANDLE output = CreateFileW(folder.output().c_str(), FILE_APPEND_DATA, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                                    &inheritable, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+  STARTUPINFOW startup{};
+  startup.cb = sizeof(startup);
+  startup.dwFlags = STARTF_USESTDHANDLES;
+  startup.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
+  startup.hStdOutput = output;
+  startup.hStdError = output;
+  PROCESS_INFORMATION info{};
+  // Started from the install folder, as Explorer would start it.
+  const BOOL started = CreateProcessW(nullptr, command_line.data(), nullptr, nullptr, TRUE, 0, nullptr,
+                                      folder.root().c_str(), &startup, &info);
+  CloseHandle(output);
+  if (!started) {
+    ADD_FAILURE() << "corvane.exe did not start: " << GetLastError();
+    return nullptr;
+  }
+  CloseHandle(info.hThread);
+
+  auto host = std::make_unique<HostProcess>();
+  host->process_ = info.hProcess;
+  host->process_id_ = info.dwProcessId;
+  if (options.connect_driver) {
+    host->driver_ = flutter::EngineDriverClient::Connect(port, kHostPatience);
+    if (!host->driver_) {
+      ADD_FAILURE() << "the engine driver never answered";
+      return host;
+    }
+    const auto hello = host->driver_->WaitForHello(kHostPatience);
+    if (!hello) {
+      ADD_FAILURE() << "the engine never said hello";
+      return host;
+    }
+    host->hello_ = *hello;
+  }
+  return host;
+}
+
+HostProcess::~HostProcess() {
+  driver_.reset();
+  if (process_ != nullptr) {
+    if (IsRunning()) {
+      TerminateProcess(process_, 99);
+      WaitForSingleObject(process_, 10000);
+    }
+    CloseHandle(process_);
+  }
+}
+
+std::optional<DWORD> HostProcess::WaitForExit(std::chrono::milliseconds limit) {
+  if (WaitForSingleObject(process_, static_cast<DWORD>(limit.count())) != WAIT_OBJECT_0) {
+    return std::nullopt;
+  }
+  DWORD code = 0;
+  GetExitCodeProcess(process_, &code);
+  return code;
+}
+
+bool HostProcess::IsRunning() const {
+  return WaitForSingleObject(process_, 0) == WAIT_TIMEOUT;
+}
+
+HWND HostProcess::WaitForWindow(bool visible, std::chrono::milliseconds limit) {
+  const auto deadline = std::chrono::steady_clock::now() + limit;
+  do {
+    HWND window = nullptr;
+    while ((window = FindWindowExW(nullptr, window, kWindowClassName, nullptr)) != nullptr) {
+      DWORD owner = 0;
+      GetWindowThreadProcessId(window, &owner);
+      if (owner == process_id_ && (!visible || IsWindowVisible(window))) {
+        return window;
+      }
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  } while (std::chrono::steady_clock::now() < deadline);
+  return nullptr;
+}
+
+flutter::MethodAnswer HostProcess::Call(const std::string& channel,
+                                        const std::string& method,
+                                        flutter::EncodableValue arguments) {
+  const uint32_t id = driver_->Send(channel, flutter::EncodeStandardMethodCall(method, std::move(arguments)));
+  const auto reply = driver_->WaitForReply(id, kHostPatience);
+  if (!reply) {
+    ADD_FAILURE() << "no answer to " << method;
+    return {};
+  }
+  return flutter::DecodeStandardMethodAnswer(*reply);
+}
+
+flutter::MethodAnswer HostProcess::CallVpn(const std::string& method, flutter::EncodableValue arguments) {
+  return Call("com.tidewell.app/vpn", method, std::move(arguments));
+}
+
+uint16_t FreeLoopbackPort() {
+  WSADATA data;
+  WSAStartup(MAKEWORD(2, 2), &data);
+  const SOCKET probe = socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  address.sin_port = 0;
+  bind(probe, reinterpret_cast<const sockaddr*>(&address), sizeof(address));
+  int length = sizeof(address);
+  getsockname(probe, reinterpret_cast<sockaddr*>(&address), &length);
+  closesocket(probe);
+  return ntohs(address.sin_port);
+}
+
+HWND FindHostWindow() {
+  return FindWindowW(kWindowClassName, nullptr);
+}
+
+}  // namespace corvane::testing

@@ -1,0 +1,102 @@
+// Starts the real corvane.exe from an install folder of its own and drives it
+// as the user interface and the system would: through the engine driver and
+// through window messages from this, a second, process.
+#ifndef CORVANE_TESTS_E2E_HOST_PROCESS_H_
+#define CORVANE_TESTS_E2E_HOST_PROCESS_H_
+
+#include <winsock2.h>
+#include <windows.h>
+
+#include <chrono>
+#include <cstdint>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "flutter/encodable_value.h"
+#include "standin/flutter/testing/engine_driver_client.h"
+#include "standin/flutter/testing/method_answer.h"
+
+namespace corvane::testing {
+
+inline constexpr std::chrono::seconds kHostPatience{30};
+
+// A copy of the bundle in a fresh folder, as the user's install folder would
+// be, so a test may change it (take data/ away) without touching others.
+class InstallFolder {
+ public:
+  InstallFolder();
+  ~InstallFolder();
+
+  InstallFolder(const InstallFolder&) = delete;
+  InstallFolder& operator=(const InstallFolder&) = delete;
+
+  const std::filesystem::path& root() const { return root_; }
+  std::filesystem::path executable() const { return root_ / "corvane.exe"; }
+  std::filesystem::path journal() const { return root_ / "core-journal.txt"; }
+  std::filesystem::path output() const { return root_ / "host-output.txt"; }
+
+  void RemoveData();
+
+ private:
+  std::filesystem::path root_;
+};
+
+struct HostOptions {
+  std::vector<std::wstring> arguments;
+  bool connect_driver = true;
+};
+
+class HostProcess {
+ public:
+  // Starts the host from `folder` with the driver port and the core's
+  // journal set; connects to the driver unless told not to.
+  static std::unique_ptr<HostProcess> Start(const InstallFolder& folder, const HostOptions& options = {});
+
+  HostProcess() = default;
+  // Ends the process if it still runs.
+  ~HostProcess();
+
+  HostProcess(const HostProcess&) = delete;
+  HostProcess& operator=(const HostProcess&) = delete;
+
+  // The exit code once the process has ended within `limit`.
+  std::optional<DWORD> WaitForExit(std::chrono::milliseconds limit = kHostPatience);
+  bool IsRunning() const;
+
+  // The top-level window of this process, once it exists (and, when asked,
+  // is visible).
+  HWND WaitForWindow(bool visible, std::chrono::milliseconds limit = kHostPatience);
+
+  flutter::EngineDriverClient& driver() { return *driver_; }
+  const flutter::EncodableMap& hello() const { return hello_; }
+
+  // A method call on a channel through the engine driver, and its answer.
+  flutter::MethodAnswer Call(const std::string& channel,
+                             const std::string& method,
+                             flutter::EncodableValue arguments = flutter::EncodableValue());
+  flutter::MethodAnswer CallVpn(const std::string& method,
+                                flutter::EncodableValue arguments = flutter::EncodableValue());
+
+  DWORD process_id() const { return process_id_; }
+
+ private:
+  HANDLE process_ = nullptr;
+  DWORD process_id_ = 0;
+  std::unique_ptr<flutter::EngineDriverClient> driver_;
+  flutter::EncodableMap hello_;
+};
+
+// A port nobody listens on right now, for the engine driver.
+uint16_t FreeLoopbackPort();
+
+// The top-level window of the window class the host registers, in any
+// process; null when there is none.
+HWND FindHostWindow();
+
+}  // namespace corvane::testing
+
+#endif  // CORVANE_TESTS_E2E_HOST_PROCESS_H_
