@@ -11,7 +11,7 @@ export WINEDEBUG=${WINEDEBUG:--all}
 export WINEDLLOVERRIDES=${WINEDLLOVERRIDES:-mscoree,mshtml=}
 
 PACKAGES_WINDOWS_BUILD=(cmake ninja-build g++-mingw-w64-x86-64-posix mingw-w64-x86-64-dev googletest)
-PACKAGES_WINE=(wine wine64 xvfb xauth x11-apps imagemagick)
+PACKAGES_WINE=(wine wine64 xvfb xauth x11-utils imagemagick)
 PACKAGES_NATIVE=(cmake ninja-build clang libclang-rt-14-dev googletest)
 
 say() { printf '%s\n' "$*" >&2; }
