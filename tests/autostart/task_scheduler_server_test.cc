@@ -14,10 +14,10 @@
 #include "autostart/auto_start_task.h"
 #include "autostart/com_apartment_scope.h"
 #include "autostart/com_string.h"
-#include "standin/task_scheduler/server/server_registration.h"
 #include "standin/task_scheduler/server/task_scheduler_server.h"
 #include "standin/task_scheduler/task_store_file.h"
 #include "tests/autostart/recording_method_result.h"
+#include "tests/autostart/registered_server.h"
 
 namespace corvane::testing {
 namespace {
@@ -26,31 +26,6 @@ using Microsoft::WRL::ComPtr;
 
 constexpr wchar_t kTaskName[] = L"Corvane Tray";
 constexpr wchar_t kAppPath[] = L"C:\\Program Files\\Corvane\\corvane.exe";
-
-// Registered for the test's duration, with a store folder of its own.
-class RegisteredServer {
- public:
-  RegisteredServer()
-      : store_(std::filesystem::temp_directory_path() /
-               ("corvane-tasks-" + std::to_string(GetCurrentProcessId()))) {
-    std::filesystem::create_directories(store_);
-    SetEnvironmentVariableW(standin::kTaskStoreVariable, store_.wstring().c_str());
-    registered_ =
-        standin::RegisterTaskSchedulerServer(standin::ServerBesideThisProgram()) == ERROR_SUCCESS;
-  }
-  ~RegisteredServer() {
-    standin::UnregisterTaskSchedulerServer();
-    std::error_code ignored;
-    std::filesystem::remove_all(store_, ignored);
-  }
-
-  bool registered() const { return registered_; }
-  std::wstring store() const { return store_.wstring(); }
-
- private:
-  std::filesystem::path store_;
-  bool registered_ = false;
-};
 
 std::wstring ReadExecPath(const std::wstring& task_name) {
   ComPtr<ITaskService> service;
