@@ -15,15 +15,15 @@ CoreLibraryState& TheCoreLibraryState() {
 
 CoreLibrary::Hold CoreLibrary::Acquire() {
   auto& state = TheCoreLibraryState();
-  return Hold(std::shared_lock(state.table_mutex), &state.table);
+  return Hold(std::shared_lock(state.table_lock), &state.table);
 }
 
 CoreLibrary::Hold CoreLibrary::TryAcquire() {
   static const EntryPoints kNoEntryPoints;
   auto& state = TheCoreLibraryState();
-  std::shared_lock lock(state.table_mutex, std::try_to_lock);
+  std::shared_lock lock(state.table_lock, std::try_to_lock);
   if (!lock.owns_lock()) {
-    return Hold(std::shared_lock<std::shared_mutex>(), &kNoEntryPoints);
+    return Hold(std::shared_lock<TableLock>(), &kNoEntryPoints);
   }
   return Hold(std::move(lock), &state.table);
 }
@@ -33,7 +33,7 @@ void CoreLibrary::Unload(bool ending) {
     return;
   }
   auto& state = TheCoreLibraryState();
-  std::unique_lock exclusive(state.table_mutex);
+  std::unique_lock exclusive(state.table_lock);
   // Outcomes are dropped: an unload goes on whatever the core answers.
   CoreSession::SwitchOffWith(state.table);
   CoreSession::ExitWith(state.table);
@@ -46,7 +46,7 @@ void CoreLibrary::Unload(bool ending) {
 
 bool CoreLibrary::IsLoaded() {
   auto& state = TheCoreLibraryState();
-  std::shared_lock lock(state.table_mutex);
+  std::shared_lock lock(state.table_lock);
   return state.module != nullptr;
 }
 

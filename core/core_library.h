@@ -11,6 +11,7 @@
 #include "bridge/shared_reply.h"
 #include "core/entry_points.h"
 #include "core/module_os.h"
+#include "core/table_lock.h"
 
 namespace corvane {
 
@@ -28,10 +29,10 @@ class CoreLibrary {
 
    private:
     friend class CoreLibrary;
-    Hold(std::shared_lock<std::shared_mutex> lock, const EntryPoints* table)
+    Hold(std::shared_lock<TableLock> lock, const EntryPoints* table)
         : lock_(std::move(lock)), table_(table) {}
 
-    std::shared_lock<std::shared_mutex> lock_;
+    std::shared_lock<TableLock> lock_;
     const EntryPoints* table_;
   };
 

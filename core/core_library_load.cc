@@ -53,7 +53,7 @@ void CoreLibrary::Load(const SharedReply& reply) {
   }
 
   {
-    std::unique_lock exclusive(state.table_mutex);
+    std::unique_lock exclusive(state.table_lock);
     state.module = outcome->module;
     state.table = ResolveEntryPoints(
         [module = outcome->module](const char* name) { return module_os::ResolveSymbol(module, name); });

@@ -10,13 +10,14 @@
 
 #include "core/entry_points.h"
 #include "core/module_os.h"
+#include "core/table_lock.h"
 
 namespace corvane {
 
 struct CoreLibraryState {
   // Shared by every call into the library, exclusive while a load stores the
   // table or an unload clears it.
-  std::shared_mutex table_mutex;
+  TableLock table_lock;
   module_os::ModuleHandle module = nullptr;
   EntryPoints table;
 

@@ -26,18 +26,19 @@ TEST_F(ReloadRaceTest, CallsInFlightSurviveReloads) {
                            "set_token", "set_rules", "set_force_routing", "set_process_rules",
                            "on", "off", "tunnel_exit", "init"};
   std::mt19937 random(12345);
-  std::vector<std::shared_ptr<ReplyRecord>> replies;
+  std::vector<std::pair<std::string, std::shared_ptr<ReplyRecord>>> replies;
   for (int i = 0; i < 600; ++i) {
     if (i % 40 == 0) {
-      replies.push_back(Call("access"));
+      replies.emplace_back("access", Call("access"));
     }
     const char* method = methods[random() % std::size(methods)];
-    replies.push_back(Call(method, Args({{"key", EncodableValue("state")},
-                                         {"useProxy", EncodableValue("1")},
-                                         {"ip", EncodableValue(std::to_string(random() % 4))}})));
+    replies.emplace_back(method, Call(method, Args({{"key", EncodableValue("state")},
+                                                    {"useProxy", EncodableValue("1")},
+                                                    {"ip", EncodableValue(std::to_string(random() % 4))}})));
   }
-  for (const auto& reply : replies) {
-    reply->Single(std::chrono::seconds(120));
+  for (size_t i = 0; i < replies.size(); ++i) {
+    SCOPED_TRACE("call " + std::to_string(i) + ": " + replies[i].first);
+    replies[i].second->Single(std::chrono::seconds(120));
   }
   CoreLibrary::Unload(true);
 }
