@@ -110,6 +110,34 @@ TEST_F(PlatformThreadTest, MessagesArriveOnThePlatformThreadOneAtATimeInArrivalO
   EXPECT_EQ(most_running, 1);
 }
 
+TEST_F(PlatformThreadTest, TheHostMayDestroyTheEngineWhileAMessageIsBeingDelivered) {
+  StartEngine();
+  std::atomic<int> delivered_later{0};
+  messenger().SetMessageHandler("test/later",
+                                [&](const uint8_t*, size_t, flutter::BinaryReply reply) {
+                                  ++delivered_later;
+                                  reply(nullptr, 0);
+                                });
+  // As when a plugin closes the host's window in answer to a call.
+  messenger().SetMessageHandler("test/close",
+                                [&](const uint8_t*, size_t, flutter::BinaryReply reply) {
+                                  reply(nullptr, 0);
+                                  controller_.reset();
+                                });
+
+  PlayDartSide([&] {
+    auto client = ConnectGreeted();
+    ASSERT_NE(client, nullptr);
+    ASSERT_TRUE(client->SendBytes(Concatenate({
+        *flutter::EncodeDriverRequest(1, "test/close", {}),
+        *flutter::EncodeDriverRequest(2, "test/later", {}),
+    })));
+    EXPECT_TRUE(client->WaitForDisconnect()) << "the engine's driver goes with it";
+  });
+  EXPECT_EQ(controller_, nullptr);
+  EXPECT_EQ(delivered_later, 0);
+}
+
 TEST_F(PlatformThreadTest, TheNextFrameCallbackRunsOnceAfterAForcedRedrawAndNeverBefore) {
   StartEngine();
   int calls = 0;
