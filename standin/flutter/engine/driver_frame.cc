@@ -116,7 +116,8 @@ std::optional<DriverRequest> ParseDriverRequest(const std::vector<uint8_t>& body
   }
   DriverRequest request;
   request.id = ReadUint32(body.data());
-  if (request.id == 0 || !ReadChannelAndMessage(body, kIdSize, &request.channel, &request.message)) {
+  if (request.id == 0 ||
+      !ReadChannelAndMessage(body, kIdSize, &request.channel, &request.message)) {
     return std::nullopt;
   }
   return request;

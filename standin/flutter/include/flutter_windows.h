@@ -104,7 +104,8 @@ FLUTTER_EXPORT bool FlutterDesktopEngineDestroy(FlutterDesktopEngineRef engine);
 /* Runs the engine without a view on the calling thread, which becomes its
    platform thread. A non-empty entry point replaces the one given at
    creation. False when it already runs or cannot start. */
-FLUTTER_EXPORT bool FlutterDesktopEngineRun(FlutterDesktopEngineRef engine, const char* entry_point);
+FLUTTER_EXPORT bool FlutterDesktopEngineRun(FlutterDesktopEngineRef engine,
+                                            const char* entry_point);
 
 /* Takes the engine over, runs it on the calling thread unless it runs
    already, and makes its view of the given size (physical pixels). Null on

@@ -7,8 +7,8 @@ namespace flutter {
 
 PluginRegistrarWindows::PluginRegistrarWindows(FlutterDesktopPluginRegistrarRef registrar)
     : registrar_(registrar),
-      messenger_(
-          std::make_unique<BinaryMessengerImpl>(FlutterDesktopPluginRegistrarGetMessenger(registrar))) {}
+      messenger_(std::make_unique<BinaryMessengerImpl>(
+          FlutterDesktopPluginRegistrarGetMessenger(registrar))) {}
 
 PluginRegistrarWindows::~PluginRegistrarWindows() {
   if (!delegates_.empty()) {
@@ -29,8 +29,8 @@ FlutterView* PluginRegistrarWindows::GetView() {
 
 int PluginRegistrarWindows::RegisterTopLevelWindowProcDelegate(WindowProcDelegate delegate) {
   if (delegates_.empty()) {
-    FlutterDesktopPluginRegistrarRegisterTopLevelWindowProcDelegate(
-        registrar_, &OnTopLevelWindowProc, this);
+    FlutterDesktopPluginRegistrarRegisterTopLevelWindowProcDelegate(registrar_,
+                                                                    &OnTopLevelWindowProc, this);
   }
   const int id = ++last_delegate_id_;
   delegates_[id] = std::move(delegate);

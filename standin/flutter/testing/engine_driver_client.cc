@@ -38,9 +38,10 @@ SOCKET TryConnect(const sockaddr_in& address) {
 
 }  // namespace
 
-std::unique_ptr<EngineDriverClient> EngineDriverClient::Connect(uint16_t port,
-                                                                std::chrono::milliseconds time_limit,
-                                                                const char* address) {
+std::unique_ptr<EngineDriverClient> EngineDriverClient::Connect(
+    uint16_t port,
+    std::chrono::milliseconds time_limit,
+    const char* address) {
   if (!StartWinsock()) {
     return nullptr;
   }
@@ -104,9 +105,8 @@ std::optional<EngineDriverClient::DartMessage> EngineDriverClient::WaitForMessag
     const std::string& channel,
     std::chrono::milliseconds timeout) {
   const auto on_channel = [&](const DartMessage& message) { return message.channel == channel; };
-  if (!ReadUntil(Clock::now() + timeout, [&] {
-        return std::any_of(messages_.begin(), messages_.end(), on_channel);
-      })) {
+  if (!ReadUntil(Clock::now() + timeout,
+                 [&] { return std::any_of(messages_.begin(), messages_.end(), on_channel); })) {
     return std::nullopt;
   }
   const auto found = std::find_if(messages_.begin(), messages_.end(), on_channel);

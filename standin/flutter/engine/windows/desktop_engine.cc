@@ -157,10 +157,9 @@ std::vector<uint8_t> FlutterDesktopEngine::DriverHello() {
 void FlutterDesktopEngine::Deliver(const std::string& channel,
                                    const std::vector<uint8_t>& message,
                                    flutter::ResponseRouter::Destination destination) {
-  messenger_.Deliver(channel, message.data(), message.size(),
-                     [this, &destination](flutter::ResponseId id) {
-                       router_.Expect(id, std::move(destination));
-                     });
+  messenger_.Deliver(
+      channel, message.data(), message.size(),
+      [this, &destination](flutter::ResponseId id) { router_.Expect(id, std::move(destination)); });
 }
 
 void FlutterDesktopEngine::SendTowardsDart(std::string channel,

@@ -16,8 +16,9 @@ std::unique_ptr<FlutterDesktopView> FlutterDesktopView::Create(int width,
   }
   // WM_NCCREATE already stores the window in the object, for the messages
   // of its creation.
-  view->window_ = CreateWindowExW(0, FLUTTER_STANDIN_VIEW_CLASS, L"", WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, 0,
-                  0, width, height, HWND_MESSAGE, nullptr, flutter::EngineModule(), view.get());
+  view->window_ = CreateWindowExW(0, FLUTTER_STANDIN_VIEW_CLASS, L"",
+                                  WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, 0, 0, width, height,
+                                  HWND_MESSAGE, nullptr, flutter::EngineModule(), view.get());
   if (view->window_ == nullptr) {
     return nullptr;
   }
@@ -55,7 +56,8 @@ LRESULT CALLBACK FlutterDesktopView::WindowProcedure(HWND window,
     view->window_ = window;
     SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(view));
   }
-  if (auto* view = reinterpret_cast<FlutterDesktopView*>(GetWindowLongPtrW(window, GWLP_USERDATA))) {
+  if (auto* view =
+          reinterpret_cast<FlutterDesktopView*>(GetWindowLongPtrW(window, GWLP_USERDATA))) {
     return view->HandleMessage(message, wparam, lparam);
   }
   return DefWindowProcW(window, message, wparam, lparam);
@@ -88,6 +90,13 @@ LRESULT FlutterDesktopView::HandleMessage(UINT message, WPARAM wparam, LPARAM lp
         return 0;
       }
       break;
+    case WM_NCDESTROY:
+      // Destroyed with a parent the host destroyed first: nothing is left
+      // to destroy, and the view has no window any more.
+      SetWindowLongPtrW(window_, GWLP_USERDATA, 0);
+      ui_.reset();
+      window_ = nullptr;
+      return 0;
     case WM_CTLCOLORSTATIC:
       // The reply text on the view's own background.
       SetBkColor(reinterpret_cast<HDC>(wparam), GetSysColor(COLOR_BTNFACE));
@@ -107,13 +116,12 @@ void FlutterDesktopView::SendCall(int control_id) {
   FlutterDesktopEngine* const engine = engine_;
   // The answer may come on any thread; the text changes on the platform
   // thread, and only while the engine still has a view.
-  engine_->PostPlatformMessage(
-      flutter::kVpnChannel, std::move(*call),
-      [engine, control_id](std::vector<uint8_t> reply) {
-        engine->PostTask([engine, control_id, reply = std::move(reply)] {
-          if (FlutterDesktopViewRef view = engine->view()) {
-            view->ShowReply(control_id, reply);
-          }
-        });
-      });
+  engine_->PostPlatformMessage(flutter::kVpnChannel, std::move(*call),
+                               [engine, control_id](std::vector<uint8_t> reply) {
+                                 engine->PostTask([engine, control_id, reply = std::move(reply)] {
+                                   if (FlutterDesktopViewRef view = engine->view()) {
+                                     view->ShowReply(control_id, reply);
+                                   }
+                                 });
+                               });
 }

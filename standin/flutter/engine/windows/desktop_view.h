@@ -34,6 +34,7 @@ struct FlutterDesktopView {
   FlutterDesktopView(const FlutterDesktopView&) = delete;
   FlutterDesktopView& operator=(const FlutterDesktopView&) = delete;
 
+  // Null once the window has been destroyed with a parent of the host's.
   HWND window() const { return window_; }
 
   // The answer to a call of the user interface, on the platform thread.

@@ -19,19 +19,20 @@ constexpr wchar_t kPortVariable[] = L"CORVANE_ENGINE_DRIVER_PORT";
 }  // namespace
 
 std::optional<uint16_t> DriverServer::PortFromEnvironment() {
-  wchar_t text[16] = {};
-  const DWORD length = GetEnvironmentVariableW(kPortVariable, text, 16);
+  wchar_t text[8] = {};
+  const DWORD length = GetEnvironmentVariableW(kPortVariable, text, 8);
   if (length == 0) {
     return std::nullopt;
   }
+  // Decimal digits only, 1 to 65535; a longer value does not fit the
+  // buffer, and GetEnvironmentVariableW then returns the size it needs.
   unsigned long port = 0;
-  bool digits = length < 16;
-  for (DWORD i = 0; digits && i < length; ++i) {
-    digits = text[i] >= L'0' && text[i] <= L'9';
+  bool valid = length < 8;
+  for (DWORD i = 0; valid && i < length; ++i) {
+    valid = text[i] >= L'0' && text[i] <= L'9';
     port = port * 10 + static_cast<unsigned long>(text[i] - L'0');
-    digits = digits && port <= 65535;
   }
-  if (!digits || port == 0) {
+  if (!valid || port == 0 || port > 65535) {
     std::fputs("Engine driver: CORVANE_ENGINE_DRIVER_PORT is no port number; no driver.\n", stderr);
     return std::nullopt;
   }

@@ -15,8 +15,11 @@ namespace {
 #ifdef _MSC_VER
 // Asking the runtime about a descriptor that is not open must not end the
 // process.
-void IgnoreInvalidParameter(const wchar_t*, const wchar_t*, const wchar_t*, unsigned int, uintptr_t) {
-}
+void IgnoreInvalidParameter(const wchar_t*,
+                            const wchar_t*,
+                            const wchar_t*,
+                            unsigned int,
+                            uintptr_t) {}
 #endif
 
 void Resync(DWORD standard_handle, FILE* stream, int descriptor) {

@@ -43,7 +43,6 @@ class PlatformTaskRunner {
   explicit PlatformTaskRunner(CreationKey key);
 
  private:
-
   static LRESULT CALLBACK WindowProcedure(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
 
   ScopedWindowClass window_class_;

@@ -20,10 +20,14 @@ constexpr int kColumns = 2;
 
 constexpr wchar_t kName[] = L"Corvane";
 
-HWND MakeControl(HWND parent, const wchar_t* window_class, const wchar_t* text, DWORD style, int id) {
-  const HWND control = CreateWindowExW(
-      0, window_class, text, WS_CHILD | WS_VISIBLE | style, 0, 0, 0, 0, parent,
-      reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), EngineModule(), nullptr);
+HWND MakeControl(HWND parent,
+                 const wchar_t* window_class,
+                 const wchar_t* text,
+                 DWORD style,
+                 int id) {
+  const HWND control =
+      CreateWindowExW(0, window_class, text, WS_CHILD | WS_VISIBLE | style, 0, 0, 0, 0, parent,
+                      reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), EngineModule(), nullptr);
   if (control != nullptr) {
     SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(GetStockObject(DEFAULT_GUI_FONT)),
                  FALSE);
@@ -35,15 +39,27 @@ HWND MakeControl(HWND parent, const wchar_t* window_class, const wchar_t* text, 
 
 StandinUi::StandinUi(HWND view)
     : view_(view),
-      title_font_(CreateFontW(-32, 0, 0, 0, FW_SEMIBOLD, FALSE, FALSE, FALSE, DEFAULT_CHARSET,
-                              OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, CLEARTYPE_QUALITY,
-                              DEFAULT_PITCH | FF_SWISS, L"Segoe UI")) {
+      title_font_(CreateFontW(-32,
+                              0,
+                              0,
+                              0,
+                              FW_SEMIBOLD,
+                              FALSE,
+                              FALSE,
+                              FALSE,
+                              DEFAULT_CHARSET,
+                              OUT_DEFAULT_PRECIS,
+                              CLIP_DEFAULT_PRECIS,
+                              CLEARTYPE_QUALITY,
+                              DEFAULT_PITCH | FF_SWISS,
+                              L"Segoe UI")) {
   // The controls are the view's children and go with it.
   for (const UiButton& button : UiButtons()) {
     buttons_.push_back(
         MakeControl(view_, L"BUTTON", button.label, WS_TABSTOP | BS_PUSHBUTTON, button.control_id));
   }
-  replies_ = MakeControl(view_, L"STATIC", L"", SS_LEFT | SS_NOPREFIX, kFlutterStandinUiRepliesText);
+  replies_ =
+      MakeControl(view_, L"STATIC", L"", SS_LEFT | SS_NOPREFIX, kFlutterStandinUiRepliesText);
 }
 
 void StandinUi::Layout(int width, int height) {

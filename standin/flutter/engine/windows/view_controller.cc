@@ -31,7 +31,9 @@ FlutterDesktopViewController::~FlutterDesktopViewController() {
 }
 
 void FlutterDesktopViewController::ForceRedraw() {
-  InvalidateRect(view_->window(), nullptr, FALSE);
+  if (view_->window() != nullptr) {
+    InvalidateRect(view_->window(), nullptr, FALSE);
+  }
   engine_->ScheduleFrame();
 }
 

@@ -20,10 +20,8 @@ struct FlutterDesktopViewController {
  public:
   // Runs the engine on the calling thread unless it runs already and makes
   // its view. Null on failure; the engine is then gone.
-  static std::unique_ptr<FlutterDesktopViewController> Create(
-      int width,
-      int height,
-      std::unique_ptr<FlutterDesktopEngine> engine);
+  static std::unique_ptr<FlutterDesktopViewController>
+  Create(int width, int height, std::unique_ptr<FlutterDesktopEngine> engine);
 
   explicit FlutterDesktopViewController(CreationKey key);
   // The view goes first, then the engine.

@@ -19,7 +19,8 @@ class WindowProcDelegates {
   void Register(FlutterDesktopPluginRegistrarRef owner,
                 FlutterDesktopWindowProcCallback delegate,
                 void* user_data);
-  void Unregister(FlutterDesktopPluginRegistrarRef owner, FlutterDesktopWindowProcCallback delegate);
+  void Unregister(FlutterDesktopPluginRegistrarRef owner,
+                  FlutterDesktopWindowProcCallback delegate);
 
   // The result of the first delegate that handles the message. A delegate
   // may register or unregister delegates while it runs; one unregistered
@@ -34,7 +35,8 @@ class WindowProcDelegates {
   };
 
   // Whether `entry` is that function of that registrar.
-  static auto Is(FlutterDesktopPluginRegistrarRef owner, FlutterDesktopWindowProcCallback delegate) {
+  static auto Is(FlutterDesktopPluginRegistrarRef owner,
+                 FlutterDesktopWindowProcCallback delegate) {
     return [owner, delegate](const Entry& entry) {
       return entry.owner == owner && entry.delegate == delegate;
     };

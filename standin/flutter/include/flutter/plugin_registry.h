@@ -18,7 +18,8 @@ class PluginRegistry {
 
   // The registrar to give to the named plugin's registration function;
   // null when there is none to give.
-  virtual FlutterDesktopPluginRegistrarRef GetRegistrarForPlugin(const std::string& plugin_name) = 0;
+  virtual FlutterDesktopPluginRegistrarRef GetRegistrarForPlugin(
+      const std::string& plugin_name) = 0;
 };
 
 }  // namespace flutter
