@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -29,7 +30,10 @@ std::vector<std::filesystem::path> CorpusFiles(const char* target) {
   return files;
 }
 
+// Names the input first: a broken invariant ends the process before any
+// failure message of the test could say which input it was.
 Input Read(const std::filesystem::path& path) {
+  std::fprintf(stderr, "input %s\n", path.filename().string().c_str());
   std::ifstream file(path, std::ios::binary);
   return Input(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
 }
@@ -38,7 +42,6 @@ TEST(CorpusReplay, CodecInputsRoundTrip) {
   const auto files = CorpusFiles("codec");
   ASSERT_FALSE(files.empty());
   for (const auto& path : files) {
-    SCOPED_TRACE(path.filename().string());
     const Input input = Read(path);
     CheckCodecRoundTrips(input.data(), input.size());
   }
@@ -49,7 +52,6 @@ TEST(CorpusReplay, VpnHandlerInputsAreAnsweredOnce) {
   ASSERT_FALSE(files.empty());
   LoadSimulatedCore();
   for (const auto& path : files) {
-    SCOPED_TRACE(path.filename().string());
     const Input input = Read(path);
     CheckVpnHandlerInput(input.data(), input.size());
   }
