@@ -16,10 +16,13 @@ class TallyResult : public flutter::MethodResult<flutter::EncodableValue> {
   void SuccessInternal(const flutter::EncodableValue*) override {
     tally_.set_last_answer(CallTally::Answer::kSuccess);
   }
-  void ErrorInternal(const std::string&, const std::string&, const flutter::EncodableValue*) override {
+  void ErrorInternal(const std::string&, const std::string&,
+                     const flutter::EncodableValue*) override {
     tally_.set_last_answer(CallTally::Answer::kError);
   }
-  void NotImplementedInternal() override { tally_.set_last_answer(CallTally::Answer::kNotImplemented); }
+  void NotImplementedInternal() override {
+    tally_.set_last_answer(CallTally::Answer::kNotImplemented);
+  }
 
  private:
   CallTally& tally_;

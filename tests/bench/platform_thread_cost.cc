@@ -43,26 +43,18 @@ const Row kRows[] = {
     {"unknown", "no_such_method", false, CallTally::Answer::kNotImplemented},
 };
 
-const flutter::StandardMethodCodec& Codec() {
-  return flutter::StandardMethodCodec::GetInstance();
-}
+const flutter::StandardMethodCodec& Codec() { return flutter::StandardMethodCodec::GetInstance(); }
 
 std::vector<uint8_t> MessageOf(const char* method) {
   const flutter::MethodCall<flutter::EncodableValue> call(method, nullptr);
   return *Codec().EncodeMethodCall(call);
 }
 
-std::string HandlerName(const Row& row) {
-  return std::string("handler/") + row.method;
-}
+std::string HandlerName(const Row& row) { return std::string("handler/") + row.method; }
 
-std::string FloorName(const Row& row) {
-  return std::string("floor/") + row.method;
-}
+std::string FloorName(const Row& row) { return std::string("floor/") + row.method; }
 
-size_t BatchOf(const Row& row) {
-  return row.starts_worker ? kWorkerBatch : kBatch;
-}
+size_t BatchOf(const Row& row) { return row.starts_worker ? kWorkerBatch : kBatch; }
 
 // Runs `step` with the index in the batch once per iteration, and `prepare`
 // with the clock stopped before every batch.
@@ -91,7 +83,8 @@ void HandlerCall(benchmark::State& state, const Row& row) {
     state.SkipWithError("the call was not answered as expected; is the simulated core loaded?");
     return;
   }
-  std::vector<std::unique_ptr<flutter::MethodResult<flutter::EncodableValue>>> results(BatchOf(row));
+  std::vector<std::unique_ptr<flutter::MethodResult<flutter::EncodableValue>>> results(
+      BatchOf(row));
   RunInBatches(
       state, results.size(),
       [&] {
@@ -122,7 +115,10 @@ void Floor(benchmark::State& state, const Row& row) {
 }
 
 void Configure(benchmark::internal::Benchmark* benchmark) {
-  benchmark->UseRealTime()->Unit(benchmark::kNanosecond)->Repetitions(kRepetitions)->ReportAggregatesOnly(true);
+  benchmark->UseRealTime()
+      ->Unit(benchmark::kNanosecond)
+      ->Repetitions(kRepetitions)
+      ->ReportAggregatesOnly(true);
 }
 
 }  // namespace
@@ -139,18 +135,19 @@ void PrintPlatformThreadCost(const MedianReporter& medians, std::FILE* out) {
                "\nFigure 1: platform-thread cost of one VPN call, from handler entry to return\n"
                "(median of %d repetitions each; floors measured in the same run)\n\n",
                kRepetitions);
-  std::fprintf(out, "  %-8s %-22s %12s %12s %8s  %s\n", "call", "method", "handler", "floor", "ratio",
-               "floor");
+  std::fprintf(out, "  %-8s %-22s %12s %12s %8s  %s\n", "call", "method", "handler", "floor",
+               "ratio", "floor");
   for (const Row& row : kRows) {
     const auto handler = medians.MedianNanoseconds(HandlerName(row));
     const auto floor = medians.MedianNanoseconds(FloorName(row));
     const char* floor_is = row.starts_worker ? "decode + start and detach one thread" : "decode";
     if (!handler || !floor || *floor <= 0) {
-      std::fprintf(out, "  %-8s %-22s %12s %12s %8s  %s\n", row.kind, row.method, "-", "-", "-", floor_is);
+      std::fprintf(out, "  %-8s %-22s %12s %12s %8s  %s\n", row.kind, row.method, "-", "-", "-",
+                   floor_is);
       continue;
     }
-    std::fprintf(out, "  %-8s %-22s %9.0f ns %9.0f ns %7.2fx  %s\n", row.kind, row.method, *handler, *floor,
-                 *handler / *floor, floor_is);
+    std::fprintf(out, "  %-8s %-22s %9.0f ns %9.0f ns %7.2fx  %s\n", row.kind, row.method, *handler,
+                 *floor, *handler / *floor, floor_is);
   }
 }
 

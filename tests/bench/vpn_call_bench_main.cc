@@ -17,8 +17,8 @@ namespace {
 // The simulated core beside the executable, answering as fast as it can and
 // writing no journal.
 bool LoadSimulatedCore() {
-  for (const char* setting :
-       {"APP_OP_SIM_JOURNAL", "APP_OP_SIM_DELAYS_MS", "APP_OP_SIM_RESULTS", "APP_OP_SIM_LOAD_DELAY_MS"}) {
+  for (const char* setting : {"APP_OP_SIM_JOURNAL", "APP_OP_SIM_DELAYS_MS", "APP_OP_SIM_RESULTS",
+                              "APP_OP_SIM_LOAD_DELAY_MS"}) {
     corvane::testing::ClearEnvironment(setting);
   }
   corvane::bench::CallTally tally;

@@ -54,9 +54,9 @@ Names Sorted(Names names) {
 TEST_F(ChannelDocTest, DocumentsExactlyTheVpnHandlersMethods) {
   const Names table(VpnMethodNames().begin(), VpnMethodNames().end());
   const Names& documented = methods_[kVpnChannelName];
-  EXPECT_EQ(Sorted(documented), Sorted(table)) << "undocumented:" << Missing(table, documented)
-                                               << "; documented but not handled:" << Missing(documented, table)
-                                               << " (or documented twice)";
+  EXPECT_EQ(Sorted(documented), Sorted(table))
+      << "undocumented:" << Missing(table, documented)
+      << "; documented but not handled:" << Missing(documented, table) << " (or documented twice)";
 }
 
 TEST_F(ChannelDocTest, DocumentsExactlyTheDebugHandlersMethod) {

@@ -40,7 +40,8 @@ void CheckMethodCall(const uint8_t* data, size_t size) {
   const auto again = codec.DecodeMethodCall(*encoded);
   Require(again != nullptr, "a decoded call does not decode after encoding");
   Require(again->method_name() == call->method_name(), "a method name changed in a round trip");
-  Require(SameValue(*again->arguments(), *call->arguments()), "call arguments changed in a round trip");
+  Require(SameValue(*again->arguments(), *call->arguments()),
+          "call arguments changed in a round trip");
 }
 
 // What one decoding of an answer envelope reported.
@@ -60,10 +61,13 @@ class EnvelopeRecorder : public flutter::MethodResult<EncodableValue> {
   void SuccessInternal(const EncodableValue* result) override {
     reports.push_back({Envelope::Kind::kSuccess, Optional(result), {}, {}});
   }
-  void ErrorInternal(const std::string& code, const std::string& message, const EncodableValue* details) override {
+  void ErrorInternal(const std::string& code, const std::string& message,
+                     const EncodableValue* details) override {
     reports.push_back({Envelope::Kind::kError, Optional(details), code, message});
   }
-  void NotImplementedInternal() override { reports.push_back({Envelope::Kind::kNotImplemented, {}, {}, {}}); }
+  void NotImplementedInternal() override {
+    reports.push_back({Envelope::Kind::kNotImplemented, {}, {}, {}});
+  }
 
  private:
   static std::optional<EncodableValue> Optional(const EncodableValue* value) {
@@ -106,7 +110,8 @@ void CheckEnvelope(const uint8_t* data, size_t size) {
   Require(codec.DecodeAndProcessResponseEnvelope(encoded.data(), encoded.size(), &second),
           "a decoded envelope does not decode after encoding");
   Require(second.reports.size() == 1, "a re-encoded envelope was not reported exactly once");
-  Require(SameEnvelope(first.reports.front(), second.reports.front()), "an envelope changed in a round trip");
+  Require(SameEnvelope(first.reports.front(), second.reports.front()),
+          "an envelope changed in a round trip");
 }
 
 }  // namespace

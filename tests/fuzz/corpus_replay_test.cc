@@ -21,7 +21,8 @@ using Input = std::vector<uint8_t>;
 
 std::vector<std::filesystem::path> CorpusFiles(const char* target) {
   std::vector<std::filesystem::path> files;
-  for (const auto& entry : std::filesystem::directory_iterator(std::filesystem::path(CORVANE_FUZZ_CORPUS) / target)) {
+  for (const auto& entry :
+       std::filesystem::directory_iterator(std::filesystem::path(CORVANE_FUZZ_CORPUS) / target)) {
     if (entry.is_regular_file()) {
       files.push_back(entry.path());
     }

@@ -38,12 +38,15 @@ bool IsTableMethod(const std::string& name) {
 
 void CheckAnswer(const std::string& method, const Answer& answer) {
   if (!IsTableMethod(method)) {
-    Require(answer.kind == Answer::Kind::kNotImplemented, "an unknown method was answered as implemented");
+    Require(answer.kind == Answer::Kind::kNotImplemented,
+            "an unknown method was answered as implemented");
     return;
   }
-  Require(answer.kind != Answer::Kind::kNotImplemented, "\"" + method + "\" was answered not implemented");
+  Require(answer.kind != Answer::Kind::kNotImplemented,
+          "\"" + method + "\" was answered not implemented");
   if (answer.kind == Answer::Kind::kError) {
-    Require(!answer.code.empty() && !answer.message.empty(), "\"" + method + "\" gave an error without code or message");
+    Require(!answer.code.empty() && !answer.message.empty(),
+            "\"" + method + "\" gave an error without code or message");
     Require(!answer.has_details, "\"" + method + "\" gave an error with details");
   }
 }
@@ -60,8 +63,9 @@ void LoadSimulatedCore() {
   Require(record->WaitForRelease(kAnswerLimit), "\"access\" was never answered");
   const auto answers = record->answers();
   Require(answers.size() == 1 && answers.front().IsSuccess(),
-          "the simulated core did not load: " + (answers.empty() ? std::string("no answer")
-                                                                 : answers.front().code + " " + answers.front().message));
+          "the simulated core did not load: " +
+              (answers.empty() ? std::string("no answer")
+                               : answers.front().code + " " + answers.front().message));
 }
 
 void CheckVpnHandlerInput(const uint8_t* data, size_t size) {
@@ -80,10 +84,12 @@ void CheckVpnHandlerInput(const uint8_t* data, size_t size) {
   const std::string& method = call->method_name();
   Require(record->WaitForRelease(kAnswerLimit), "\"" + method + "\" still holds its result");
   const auto answers = record->answers();
-  Require(answers.size() == 1, "\"" + method + "\" was answered " + std::to_string(answers.size()) + " times");
+  Require(answers.size() == 1,
+          "\"" + method + "\" was answered " + std::to_string(answers.size()) + " times");
   CheckAnswer(method, answers.front());
   // Only "access" unloads, and it loads again before it answers.
-  Require(CoreLibrary::IsLoaded(), "the simulated core is no longer loaded after \"" + method + "\"");
+  Require(CoreLibrary::IsLoaded(),
+          "the simulated core is no longer loaded after \"" + method + "\"");
 }
 
 }  // namespace corvane::fuzz
