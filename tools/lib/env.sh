@@ -93,3 +93,6 @@ build_preset() {
   fi
   cmake --build --preset "$preset"
 }
+
+# What tools/bench needs beyond the native build.
+PACKAGES_BENCH=(libbenchmark-dev)
