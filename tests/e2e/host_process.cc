@@ -64,6 +64,12 @@ void InstallFolder::RemoveData() {
 }
 
 std::unique_ptr<HostProcess> HostProcess::Start(const InstallFolder& folder, const HostOptions& options) {
+  // A host of an earlier test that is still going away would take this
+  // start for a second one.
+  if (options.alone && !WaitUntilNoHostWindow()) {
+    ADD_FAILURE() << "a host window of an earlier start is still there";
+    return nullptr;
+  }
   const uint16_t port = FreeLoopbackPort();
   const ScopedEnvironment driver_port("CORVANE_ENGINE_DRIVER_PORT", std::to_string(port));
   const ScopedEnvironment journal("APP_OP_SIM_JOURNAL", PathToUtf8(folder.journal()));
@@ -96,20 +102,28 @@ std::unique_ptr<HostProcess> HostProcess::Start(const InstallFolder& folder, con
   auto host = std::make_unique<HostProcess>();
   host->process_ = info.hProcess;
   host->process_id_ = info.dwProcessId;
+  host->port_ = port;
   if (options.connect_driver) {
-    host->driver_ = flutter::EngineDriverClient::Connect(port, kHostPatience);
-    if (!host->driver_) {
-      ADD_FAILURE() << "the engine driver never answered";
-      return host;
-    }
-    const auto hello = host->driver_->WaitForHello(kHostPatience);
-    if (!hello) {
-      ADD_FAILURE() << "the engine never said hello";
-      return host;
-    }
-    host->hello_ = *hello;
+    host->Reconnect();
   }
   return host;
+}
+
+void HostProcess::Reconnect() {
+  driver_.reset();
+  driver_ = flutter::EngineDriverClient::Connect(port_, kHostPatience);
+  if (!driver_) {
+    const auto code = WaitForExit(std::chrono::milliseconds(0));
+    ADD_FAILURE() << "the engine driver never answered; the host "
+                  << (code ? "ended with " + std::to_string(*code) : std::string("still runs"));
+    return;
+  }
+  const auto hello = driver_->WaitForHello(kHostPatience);
+  if (!hello) {
+    ADD_FAILURE() << "the engine never said hello";
+    return;
+  }
+  hello_ = *hello;
 }
 
 HostProcess::~HostProcess() {
@@ -117,10 +131,11 @@ HostProcess::~HostProcess() {
   if (process_ != nullptr) {
     if (IsRunning()) {
       TerminateProcess(process_, 99);
-      WaitForSingleObject(process_, 10000);
+      WaitForSingleObject(process_, static_cast<DWORD>(std::chrono::milliseconds(kHostPatience).count()));
     }
     CloseHandle(process_);
   }
+  WaitUntilNoHostWindow();
 }
 
 std::optional<DWORD> HostProcess::WaitForExit(std::chrono::milliseconds limit) {
@@ -185,6 +200,17 @@ uint16_t FreeLoopbackPort() {
 
 HWND FindHostWindow() {
   return FindWindowW(kWindowClassName, nullptr);
+}
+
+bool WaitUntilNoHostWindow(std::chrono::milliseconds limit) {
+  const auto deadline = std::chrono::steady_clock::now() + limit;
+  while (FindHostWindow() != nullptr) {
+    if (std::chrono::steady_clock::now() >= deadline) {
+      return false;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  return true;
 }
 
 }  // namespace corvane::testing

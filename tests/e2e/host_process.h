@@ -48,6 +48,9 @@ class InstallFolder {
 struct HostOptions {
   std::vector<std::wstring> arguments;
   bool connect_driver = true;
+  // Whether to wait until no other host's window is left before starting:
+  // false for a start that is meant to meet a running host.
+  bool alone = true;
 };
 
 class HostProcess {
@@ -71,6 +74,10 @@ class HostProcess {
   // is visible).
   HWND WaitForWindow(bool visible, std::chrono::milliseconds limit = kHostPatience);
 
+  // A new connection to the engine driver, with a new hello: the first one
+  // can come before the window has registered its plugins.
+  void Reconnect();
+
   flutter::EngineDriverClient& driver() { return *driver_; }
   const flutter::EncodableMap& hello() const { return hello_; }
 
@@ -86,6 +93,7 @@ class HostProcess {
  private:
   HANDLE process_ = nullptr;
   DWORD process_id_ = 0;
+  uint16_t port_ = 0;
   std::unique_ptr<flutter::EngineDriverClient> driver_;
   flutter::EncodableMap hello_;
 };
@@ -96,6 +104,9 @@ uint16_t FreeLoopbackPort();
 // The top-level window of the window class the host registers, in any
 // process; null when there is none.
 HWND FindHostWindow();
+
+// Waits until no window of that class is left; false when one still is.
+bool WaitUntilNoHostWindow(std::chrono::milliseconds limit = kHostPatience);
 
 }  // namespace corvane::testing
 

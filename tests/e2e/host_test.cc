@@ -66,6 +66,9 @@ TEST_F(HostTest, StartsVisibleWithTheEngineDescribedAndThePluginsRegistered) {
   EXPECT_EQ(rect.right - rect.left, 420);
   EXPECT_EQ(rect.bottom - rect.top, 719);
 
+  // The window is up, so its plugins are registered: a new connection's hello
+  // lists them all.
+  host->Reconnect();
   const auto& hello = host->hello();
   EXPECT_EQ(hello.at(EncodableValue("entrypointArguments")), EncodableValue(EncodableList{}));
   EXPECT_EQ(hello.at(EncodableValue("assetsPath")), EncodableValue("data\\flutter_assets"));
@@ -116,7 +119,7 @@ TEST_F(HostTest, ASecondStartHandsOverToTheFirstAndExits) {
   const HWND window = first->WaitForWindow(false);
   ASSERT_NE(window, nullptr);
 
-  auto second = HostProcess::Start(folder_, {{L"corvane://connect?server=eu-1"}, false});
+  auto second = HostProcess::Start(folder_, {{L"corvane://connect?server=eu-1"}, false, false});
   ASSERT_TRUE(second);
   EXPECT_EQ(second->WaitForExit(), std::optional<DWORD>(0));
 
