@@ -33,18 +33,6 @@ void LoadedLibrary::Pin() {
   GetModuleHandleExW(GET_MODULE_HANDLE_EX_FLAG_PIN, path_.c_str(), &pinned);
 }
 
-std::filesystem::path ExecutableFolder() {
-  std::wstring path(MAX_PATH, L'\0');
-  for (;;) {
-    const DWORD length = GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
-    if (length < path.size()) {
-      path.resize(length);
-      return std::filesystem::path(path).parent_path();
-    }
-    path.resize(path.size() * 2);
-  }
-}
-
 #else
 
 LoadedLibrary::LoadedLibrary(const std::filesystem::path& path)
@@ -66,10 +54,6 @@ LoadedLibrary::AnyFunction LoadedLibrary::Find(const char* name) const {
 void LoadedLibrary::Pin() {
   // A second reference that is never given back, to a library never unmapped.
   dlopen(path_.c_str(), RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
-}
-
-std::filesystem::path ExecutableFolder() {
-  return std::filesystem::read_symlink("/proc/self/exe").parent_path();
 }
 
 #endif

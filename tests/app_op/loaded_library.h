@@ -37,9 +37,6 @@ class LoadedLibrary {
   void* handle_ = nullptr;
 };
 
-// The folder of the running test executable, where the build puts the library.
-std::filesystem::path ExecutableFolder();
-
 }  // namespace corvane::app_op_sim
 
 #endif  // CORVANE_TESTS_APP_OP_LOADED_LIBRARY_H_

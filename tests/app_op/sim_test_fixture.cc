@@ -5,6 +5,7 @@
 #include <random>
 
 #include "tests/app_op/loaded_library.h"
+#include "tests/support/environment.h"
 
 namespace corvane::app_op_sim {
 
@@ -35,9 +36,9 @@ std::string ToUtf8(const std::filesystem::path& path) {
 
 std::filesystem::path VariantPath(std::string_view variant) {
   if (variant == "app-op") {
-    return ExecutableFolder() / "app-op.dll";
+    return testing::ExecutableFolder() / "app-op.dll";
   }
-  return ExecutableFolder() / "sim-variants" / std::string(variant) / "app-op.dll";
+  return testing::ExecutableFolder() / "sim-variants" / std::string(variant) / "app-op.dll";
 }
 
 std::optional<std::string> TextOf(const char* text) {

@@ -8,20 +8,10 @@
 #include <system_error>
 #include <thread>
 
+#include "tests/support/environment.h"
+
 namespace corvane::testing {
 namespace {
-
-std::filesystem::path ExecutableFolder() {
-  std::wstring path(MAX_PATH, L'\0');
-  for (;;) {
-    const DWORD length = GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
-    if (length < path.size()) {
-      path.resize(length);
-      return std::filesystem::path(path).parent_path();
-    }
-    path.resize(path.size() * 2);
-  }
-}
 
 void WriteFile(const std::filesystem::path& path) {
   std::ofstream(path) << "placeholder\n";
