@@ -18,8 +18,16 @@ function(corvane_add_test name)
   add_executable(${name} ${T_SOURCES})
   corvane_warnings(${name})
   target_link_libraries(${name} PRIVATE ${T_LIBRARIES} GTest::gtest GTest::gtest_main)
+  set(properties ${T_PROPERTIES})
+  if(T_LABELS)
+    list(APPEND properties LABELS "${T_LABELS}")
+  endif()
+  set(property_argument)
+  if(properties)
+    set(property_argument PROPERTIES ${properties})
+  endif()
   gtest_discover_tests(${name}
     DISCOVERY_MODE PRE_TEST
     DISCOVERY_TIMEOUT 120
-    PROPERTIES LABELS "${T_LABELS}" ${T_PROPERTIES})
+    ${property_argument})
 endfunction()

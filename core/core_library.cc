@@ -28,12 +28,22 @@ CoreLibrary::Hold CoreLibrary::TryAcquire() {
   return Hold(std::move(lock), &state.table);
 }
 
-void CoreLibrary::Unload(bool ending) {
-  if (!ending) {
-    return;
+namespace {
+
+constexpr std::chrono::milliseconds kUnloadWaitLimit = std::chrono::seconds(10);
+
+std::chrono::milliseconds UnloadWaitLimitOf(CoreLibraryState& state) {
+  std::lock_guard lock(state.seam_mutex);
+  return state.unload_wait_limit_override.value_or(kUnloadWaitLimit);
+}
+
+}  // namespace
+
+bool UnloadWithinLimit(CoreLibraryState& state) {
+  std::unique_lock exclusive(state.table_lock, std::defer_lock);
+  if (!exclusive.try_lock_for(UnloadWaitLimitOf(state))) {
+    return false;
   }
-  auto& state = TheCoreLibraryState();
-  std::unique_lock exclusive(state.table_lock);
   // Outcomes are dropped: an unload goes on whatever the core answers.
   CoreSession::SwitchOffWith(state.table);
   CoreSession::ExitWith(state.table);
@@ -42,6 +52,23 @@ void CoreLibrary::Unload(bool ending) {
     state.module = nullptr;
   }
   state.table = EntryPoints{};
+  return true;
+}
+
+void CoreLibrary::Unload(bool ending) {
+  if (!ending) {
+    return;
+  }
+  auto& state = TheCoreLibraryState();
+  if (UnloadWithinLimit(state)) {
+    return;
+  }
+  // A call is stuck inside the library. The process may be about to end:
+  // nothing of the core must keep running, so it is still switched off and
+  // exited, beside the stuck call, as calls from several threads may be.
+  const auto hold = Acquire();
+  CoreSession::SwitchOffWith(hold.entry_points());
+  CoreSession::ExitWith(hold.entry_points());
 }
 
 bool CoreLibrary::IsLoaded() {
@@ -54,6 +81,12 @@ void CoreLibrary::SetExecutablePathForTesting(std::optional<module_os::NativeStr
   auto& state = TheCoreLibraryState();
   std::lock_guard lock(state.seam_mutex);
   state.executable_path_override = std::move(path);
+}
+
+void CoreLibrary::SetUnloadWaitLimitForTesting(std::optional<std::chrono::milliseconds> limit) {
+  auto& state = TheCoreLibraryState();
+  std::lock_guard lock(state.seam_mutex);
+  state.unload_wait_limit_override = limit;
 }
 
 void CoreLibrary::SetLoadTimeLimitForTesting(std::optional<std::chrono::milliseconds> limit) {

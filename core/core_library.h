@@ -50,7 +50,9 @@ class CoreLibrary {
 
   // Switches the tunnel off, exits the core, frees the library and clears the
   // table; nothing at all when `ending` is false. Waits for calls already
-  // inside the library.
+  // inside the library, within a limit: a call that never comes back keeps
+  // the library from being freed under it, and then the tunnel is still
+  // switched off and the core exited, but the library stays.
   static void Unload(bool ending);
 
   static bool IsLoaded();
@@ -59,6 +61,7 @@ class CoreLibrary {
   // the time a load may take.
   static void SetExecutablePathForTesting(std::optional<module_os::NativeString> path);
   static void SetLoadTimeLimitForTesting(std::optional<std::chrono::milliseconds> limit);
+  static void SetUnloadWaitLimitForTesting(std::optional<std::chrono::milliseconds> limit);
 };
 
 }  // namespace corvane

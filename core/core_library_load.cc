@@ -29,8 +29,11 @@ void CoreLibrary::Load(const SharedReply& reply) {
   auto& state = TheCoreLibraryState();
   std::lock_guard serial(state.load_mutex);
 
-  if (IsLoaded()) {
-    Unload(true);
+  // A call stuck inside the loaded library keeps it loaded, and in use:
+  // freeing it under the call is not an option.
+  if (IsLoaded() && !UnloadWithinLimit(state)) {
+    reply->Error("timeout", "DLL unload timed out");
+    return;
   }
 
   auto request = std::make_shared<LoadRequest>(LibraryPathBeside(ExecutablePathOf(state)));

@@ -27,9 +27,16 @@ struct CoreLibraryState {
   std::mutex seam_mutex;
   std::optional<module_os::NativeString> executable_path_override;
   std::optional<std::chrono::milliseconds> load_time_limit_override;
+  std::optional<std::chrono::milliseconds> unload_wait_limit_override;
 };
 
 CoreLibraryState& TheCoreLibraryState();
+
+// Takes the table exclusively within the unload's time limit, then switches
+// the tunnel off, exits the core, frees the library and clears the table.
+// False, with nothing done, when calls inside the library did not come back
+// in time.
+bool UnloadWithinLimit(CoreLibraryState& state);
 
 }  // namespace corvane
 

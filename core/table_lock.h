@@ -1,15 +1,14 @@
-// The lock behind the holds on the entry-point table: shared by calls into the
-// library, exclusive while the table is filled or cleared. On Windows it is
-// the system's slim reader/writer lock; MinGW's std::shared_mutex rests on a
-// pthread emulation of reader/writer locks that is far less exercised.
+// The lock behind the holds on the entry-point table: shared by calls into
+// the library, exclusive while the table is filled or cleared. A waiting
+// exclusive request keeps new shared ones out, so a reload is not starved by
+// a stream of calls; and it can give up after a time limit, so that a call
+// that never returns from the library cannot hang a reload or an exit.
 #ifndef CORVANE_CORE_TABLE_LOCK_H_
 #define CORVANE_CORE_TABLE_LOCK_H_
 
-#ifdef _WIN32
-#include <windows.h>
-#else
-#include <shared_mutex>
-#endif
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
 
 namespace corvane {
 
@@ -19,25 +18,21 @@ class TableLock {
   TableLock(const TableLock&) = delete;
   TableLock& operator=(const TableLock&) = delete;
 
-#ifdef _WIN32
-  void lock() { AcquireSRWLockExclusive(&lock_); }
-  void unlock() { ReleaseSRWLockExclusive(&lock_); }
-  void lock_shared() { AcquireSRWLockShared(&lock_); }
-  bool try_lock_shared() { return TryAcquireSRWLockShared(&lock_) != 0; }
-  void unlock_shared() { ReleaseSRWLockShared(&lock_); }
+  void lock_shared();
+  // Never waits: false while the table is held or wanted exclusively.
+  bool try_lock_shared();
+  void unlock_shared();
+
+  void lock();
+  bool try_lock_for(std::chrono::milliseconds limit);
+  void unlock();
 
  private:
-  SRWLOCK lock_ = SRWLOCK_INIT;
-#else
-  void lock() { lock_.lock(); }
-  void unlock() { lock_.unlock(); }
-  void lock_shared() { lock_.lock_shared(); }
-  bool try_lock_shared() { return lock_.try_lock_shared(); }
-  void unlock_shared() { lock_.unlock_shared(); }
-
- private:
-  std::shared_mutex lock_;
-#endif
+  std::mutex mutex_;
+  std::condition_variable changed_;
+  int readers_ = 0;
+  int writers_waiting_ = 0;
+  bool writer_ = false;
 };
 
 }  // namespace corvane
