@@ -35,13 +35,16 @@ std::wstring QuoteArgument(const std::wstring& argument) {
 
 class ScopedEnvironment {
  public:
-  ScopedEnvironment(const char* name, const std::string& value) : name_(name) {
-    SetEnvironmentVariableA(name, value.c_str());
+  ScopedEnvironment(std::string name, const std::string& value) : name_(std::move(name)) {
+    SetEnvironmentVariableA(name_.c_str(), value.c_str());
   }
-  ~ScopedEnvironment() { SetEnvironmentVariableA(name_, nullptr); }
+  ~ScopedEnvironment() { SetEnvironmentVariableA(name_.c_str(), nullptr); }
+
+  ScopedEnvironment(const ScopedEnvironment&) = delete;
+  ScopedEnvironment& operator=(const ScopedEnvironment&) = delete;
 
  private:
-  const char* name_;
+  std::string name_;
 };
 
 }  // namespace
@@ -63,7 +66,13 @@ void InstallFolder::RemoveData() {
   std::filesystem::remove_all(root_ / "data");
 }
 
-std::unique_ptr<HostProcess> HostProcess::Start(const InstallFolder& folder, const HostOptions& options) {
+void InstallFolder::UseCoreVariant(const std::string& variant) {
+  std::filesystem::copy_file(ExecutableFolder() / "sim-variants" / variant / "app-op.dll", root_ / "app-op.dll",
+                             std::filesystem::copy_options::overwrite_existing);
+}
+
+std::unique_ptr<HostProcess> HostProcess::Start(const InstallFolder& folder, const HostOptions& options,
+                                                const HostEnvironment& environment) {
   // A host of an earlier test that is still going away would take this
   // start for a second one.
   if (options.alone && !WaitUntilNoHostWindow()) {
@@ -73,6 +82,10 @@ std::unique_ptr<HostProcess> HostProcess::Start(const InstallFolder& folder, con
   const uint16_t port = FreeLoopbackPort();
   const ScopedEnvironment driver_port("CORVANE_ENGINE_DRIVER_PORT", std::to_string(port));
   const ScopedEnvironment journal("APP_OP_SIM_JOURNAL", PathToUtf8(folder.journal()));
+  std::vector<std::unique_ptr<ScopedEnvironment>> extra;
+  for (const auto& [name, value] : environment) {
+    extra.push_back(std::make_unique<ScopedEnvironment>(name, value));
+  }
 
   std::wstring command_line = QuoteArgument(folder.executable().native());
   for (const auto& argument : options.arguments) {

@@ -14,6 +14,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "flutter/encodable_value.h"
@@ -40,6 +41,9 @@ class InstallFolder {
   std::filesystem::path output() const { return root_ / "host-output.txt"; }
 
   void RemoveData();
+  // Puts a variant of the simulated core (a folder under sim-variants) in
+  // place of the bundle's.
+  void UseCoreVariant(const std::string& variant);
 
  private:
   std::filesystem::path root_;
@@ -53,11 +57,16 @@ struct HostOptions {
   bool alone = true;
 };
 
+// Variables set in the host's environment only, for the simulated core and
+// the stand-ins to read.
+using HostEnvironment = std::vector<std::pair<std::string, std::string>>;
+
 class HostProcess {
  public:
   // Starts the host from `folder` with the driver port and the core's
   // journal set; connects to the driver unless told not to.
-  static std::unique_ptr<HostProcess> Start(const InstallFolder& folder, const HostOptions& options = {});
+  static std::unique_ptr<HostProcess> Start(const InstallFolder& folder, const HostOptions& options = {},
+                                            const HostEnvironment& environment = {});
 
   HostProcess() = default;
   // Ends the process if it still runs.
@@ -89,6 +98,7 @@ class HostProcess {
                                 flutter::EncodableValue arguments = flutter::EncodableValue());
 
   DWORD process_id() const { return process_id_; }
+  HANDLE handle() const { return process_; }
 
  private:
   HANDLE process_ = nullptr;

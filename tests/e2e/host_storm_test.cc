@@ -1,0 +1,261 @@
+// Many calls at once through the engine driver against the real bundle: every
+// method, unknown names, wrong argument kinds and bytes that are no method
+// call, with reloads of the core in between and a core whose calls take
+// random short times. What must hold: each request answered exactly once, the
+// process still up, and its threads and memory back where they were.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <deque>
+#include <fstream>
+#include <functional>
+#include <iostream>
+#include <iterator>
+#include <map>
+#include <random>
+#include <thread>
+
+#include "tests/autostart/registered_server.h"
+#include "tests/e2e/host_process.h"
+#include "tests/e2e/process_measures.h"
+#include "tests/support/environment.h"
+
+namespace corvane::testing {
+namespace {
+
+using flutter::EncodableList;
+using flutter::EncodableMap;
+using flutter::EncodableValue;
+using flutter::MethodAnswer;
+
+constexpr char kVpn[] = "com.tidewell.app/vpn";
+constexpr int kStormCalls = 10000;
+constexpr int kWarmUpCalls = 500;
+constexpr size_t kInFlight = 48;
+// What a heap may keep from a storm without it being a leak: far less than
+// the storm's own traffic, far more than a reused arena grows.
+constexpr size_t kMemorySlack = 8 * 1024 * 1024;
+constexpr size_t kThreadSlack = 2;
+
+EncodableValue Map(std::initializer_list<std::pair<const char*, EncodableValue>> entries) {
+  EncodableMap map;
+  for (const auto& [key, value] : entries) {
+    map.emplace(EncodableValue(key), value);
+  }
+  return EncodableValue(std::move(map));
+}
+
+struct Request {
+  std::string channel = kVpn;
+  std::vector<uint8_t> bytes;
+};
+
+Request Call(const std::string& method, EncodableValue arguments = EncodableValue()) {
+  return {kVpn, flutter::EncodeStandardMethodCall(method, std::move(arguments))};
+}
+
+// Well-formed calls of every method but "access", as the user interface
+// makes them.
+std::vector<std::function<Request(std::mt19937&)>> GoodCalls(const std::string& app_path) {
+  const EncodableValue text("x");
+  return {
+      [app_path](std::mt19937&) {
+        return Call("init", Map({{"app", EncodableValue("corvane")}, {"device_name", EncodableValue("storm")},
+                                 {"taskName", EncodableValue("Corvane")}, {"appPath", EncodableValue(app_path)}}));
+      },
+      [](std::mt19937& random) {
+        return Call("on", Map({{"useProxy", EncodableValue(random() % 2 ? "1" : "")},
+                               {"tlsMode", EncodableValue(std::to_string(random() % 3))}}));
+      },
+      [](std::mt19937&) { return Call("off"); },
+      [](std::mt19937&) { return Call("tunnel_exit"); },
+      [](std::mt19937& random) {
+        return Call("set_hive", Map({{"ip", EncodableValue("10.0.0." + std::to_string(random() % 4))},
+                                     {"port", EncodableValue("443")}}));
+      },
+      [](std::mt19937& random) {
+        return Call("set_token", Map({{"uid", EncodableValue("user")},
+                                      {"token", EncodableValue("secret-" + std::to_string(random() % 8))}}));
+      },
+      [](std::mt19937& random) { return Call("set_force_routing", Map({{"state", EncodableValue(random() % 2 ? "1" : "0")}})); },
+      [](std::mt19937&) { return Call("set_rules", Map({{"rules", EncodableValue("example.com")}})); },
+      [](std::mt19937&) { return Call("set_process_rules", Map({{"processRules", EncodableValue("a.exe")}})); },
+      [](std::mt19937&) { return Call("install_driver"); },
+      [](std::mt19937&) { return Call("op_uninstall_driver"); },
+      [](std::mt19937&) { return Call("repair_network"); },
+      [](std::mt19937&) { return Call("detect_vm", Map({{"fields", EncodableValue("cpu")}})); },
+      [](std::mt19937&) { return Call("get_device_id"); },
+      [](std::mt19937&) { return Call("tunnel_property", Map({{"key", EncodableValue("state")}})); },
+      [](std::mt19937&) { return Call("get_tunnel_version"); },
+      [](std::mt19937&) { return Call("is_auto_start_enabled", Map({{"taskName", EncodableValue("Corvane")}})); },
+      [app_path](std::mt19937& random) {
+        return Call("set_auto_start", Map({{"enable", EncodableValue(random() % 2 ? "1" : "0")},
+                                           {"taskName", EncodableValue("Corvane")},
+                                           {"appPath", EncodableValue(app_path)}}));
+      },
+  };
+}
+
+// Everything else the channel may be sent.
+std::vector<std::function<Request(std::mt19937&)>> BadCalls() {
+  return {
+      [](std::mt19937&) { return Call("no_such_method"); },
+      [](std::mt19937&) { return Call("outputDebugString", Map({{"message", EncodableValue("x")}})); },
+      [](std::mt19937& random) {
+        // Wrong kinds where texts and maps belong.
+        static const char* const kMethods[] = {"init", "on", "set_hive", "set_token", "tunnel_property",
+                                               "detect_vm", "set_auto_start", "is_auto_start_enabled"};
+        const EncodableValue wrong[] = {EncodableValue(EncodableList{EncodableValue(1)}), EncodableValue(7),
+                                        Map({{"key", EncodableValue(3.5)}, {"ip", EncodableValue(true)},
+                                             {"taskName", EncodableValue(EncodableList{})},
+                                             {"enable", EncodableValue(int64_t{1})}})};
+        return Call(kMethods[random() % std::size(kMethods)], wrong[random() % std::size(wrong)]);
+      },
+      [](std::mt19937& random) {
+        // Bytes that are no method call.
+        std::vector<uint8_t> bytes(random() % 24);
+        for (auto& byte : bytes) {
+          byte = static_cast<uint8_t>(random());
+        }
+        return Request{kVpn, bytes};
+      },
+  };
+}
+
+class HostStormTest : public ::testing::Test {
+ protected:
+  // Sends `count` requests, keeping up to kInFlight unanswered, and waits for
+  // every answer.
+  void Storm(HostProcess& host, int count, std::mt19937& random) {
+    const auto good = GoodCalls(PathToUtf8(folder_.executable()));
+    const auto bad = BadCalls();
+    std::deque<uint32_t> waiting;
+    auto& driver = host.driver();
+    for (int sent = 0; sent < count || !waiting.empty();) {
+      while (sent < count && waiting.size() < kInFlight) {
+        // One in ten is bad; one in two hundred reloads the core. Reloads are
+        // kept that rare because each one costs the process a thread-local
+        // storage slot (see standin/app_op/CMakeLists.txt), and because the
+        // core is missing while it reloads, so most calls would find none.
+        const unsigned pick = random() % 200;
+        const Request request = pick == 0   ? Call("access")
+                                : pick < 20 ? bad[random() % bad.size()](random)
+                                            : good[random() % good.size()](random);
+        const uint32_t id = driver.Send(request.channel, request.bytes);
+        ASSERT_NE(id, 0u) << "the connection is gone after " << sent << " requests";
+        sent_.push_back(id);
+        waiting.push_back(id);
+        ++sent;
+      }
+      const uint32_t oldest = waiting.front();
+      waiting.pop_front();
+      const auto reply = driver.WaitForReply(oldest, kHostPatience);
+      ASSERT_TRUE(reply.has_value()) << "request " << oldest << " was never answered"
+                                     << (host.IsRunning() ? "" : "; the host has ended");
+      ++kinds_[flutter::DecodeStandardMethodAnswer(*reply).kind];
+    }
+  }
+
+  // One request on its own, counted with the storm's.
+  MethodAnswer Answer(HostProcess& host, const Request& request) {
+    const uint32_t id = host.driver().Send(request.channel, request.bytes);
+    sent_.push_back(id);
+    const auto reply = host.driver().WaitForReply(id, kHostPatience);
+    return reply ? flutter::DecodeStandardMethodAnswer(*reply) : MethodAnswer{};
+  }
+
+  // The host's thread count once it has not changed for a second.
+  static std::optional<size_t> QuietThreadCount(const HostProcess& host) {
+    std::optional<size_t> count = ThreadCountOf(host.process_id());
+    auto unchanged_since = std::chrono::steady_clock::now();
+    const auto deadline = unchanged_since + std::chrono::seconds(60);
+    while (std::chrono::steady_clock::now() < deadline) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(100));
+      const auto now = ThreadCountOf(host.process_id());
+      if (now != count) {
+        count = now;
+        unchanged_since = std::chrono::steady_clock::now();
+      } else if (std::chrono::steady_clock::now() - unchanged_since >= std::chrono::seconds(1)) {
+        break;
+      }
+    }
+    return count;
+  }
+
+  // Waits until the host's threads have settled back to at most `most`.
+  static std::optional<size_t> SettledThreads(const HostProcess& host, size_t most) {
+    std::optional<size_t> count;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    do {
+      count = ThreadCountOf(host.process_id());
+      if (count && *count <= most) {
+        break;
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    } while (std::chrono::steady_clock::now() < deadline);
+    return count;
+  }
+
+  void TearDown() override {
+    if (HasFailure()) {
+      // What the host and Wine said last, for a host that went away.
+      std::ifstream file(folder_.output());
+      std::string output((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+      std::cout << "host output (end):\n" << output.substr(output.size() > 6000 ? output.size() - 6000 : 0) << "\n";
+    }
+  }
+
+  InstallFolder folder_;
+  std::vector<uint32_t> sent_;
+  std::map<MethodAnswer::Kind, int> kinds_;
+};
+
+TEST_F(HostStormTest, EveryCallIsAnsweredOnceAndNothingIsLeftBehind) {
+  const RegisteredServer task_scheduler;
+  ASSERT_TRUE(task_scheduler.registered());
+  // Random short calls; the main loop a little longer, as a real one runs.
+  auto host = HostProcess::Start(folder_, {}, {{"APP_OP_SIM_DELAYS_MS", "*=0-3,op_tunnel_and_proxy_loop=20"}});
+  ASSERT_TRUE(host);
+  const HWND window = host->WaitForWindow(true);
+  ASSERT_NE(window, nullptr);
+  host->Reconnect();
+
+  std::mt19937 random(20261216);
+  ASSERT_EQ(Answer(*host, Call("access")).kind, MethodAnswer::Kind::kSuccess);
+  // Whatever a first storm makes once (the core's session, the heap's
+  // arenas, COM's apartment pieces) belongs to the starting point.
+  Storm(*host, kWarmUpCalls, random);
+  const auto threads_before = QuietThreadCount(*host);
+  const auto memory_before = PrivateBytesOf(host->handle());
+  ASSERT_TRUE(threads_before && memory_before);
+
+  Storm(*host, kStormCalls, random);
+
+  ASSERT_TRUE(host->IsRunning());
+  EXPECT_TRUE(AnswersWithin(window, std::chrono::milliseconds(100)));
+  const auto threads_after = SettledThreads(*host, *threads_before + kThreadSlack);
+  ASSERT_TRUE(threads_after.has_value());
+  EXPECT_LE(*threads_after, *threads_before + kThreadSlack);
+  const auto memory_after = PrivateBytesOf(host->handle());
+  ASSERT_TRUE(memory_after.has_value());
+  EXPECT_LE(*memory_after, *memory_before + kMemorySlack)
+      << "private memory went from " << *memory_before << " to " << *memory_after << " bytes";
+
+  // Every worker has finished by now; an answer given twice would have come.
+  Answer(*host, Request{"standin/echo", {1}});
+  std::vector<uint32_t> answered = host->driver().reply_order();
+  std::sort(answered.begin(), answered.end());
+  std::sort(sent_.begin(), sent_.end());
+  EXPECT_EQ(std::adjacent_find(answered.begin(), answered.end()), answered.end()) << "a request was answered twice";
+  EXPECT_EQ(answered, sent_);
+  // The mix reached every kind of answer.
+  for (const auto kind : {MethodAnswer::Kind::kSuccess, MethodAnswer::Kind::kError,
+                          MethodAnswer::Kind::kNotImplemented}) {
+    EXPECT_GT(kinds_[kind], 0) << "no answer of kind " << static_cast<int>(kind);
+  }
+  std::cout << "threads " << *threads_before << " -> " << *threads_after << ", private bytes " << *memory_before
+            << " -> " << *memory_after << "\n";
+}
+
+}  // namespace
+}  // namespace corvane::testing
