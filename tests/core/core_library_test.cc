@@ -80,10 +80,13 @@ TEST_F(CoreLibraryTest, UnloadOnlyWhenEnding) {
 }
 
 TEST_F(CoreLibraryTest, ALoadThatTakesTooLongTimesOutAndIsFreedWhenItEnds) {
-  SetEnvironment("APP_OP_SIM_LOAD_DELAY_MS", "2000");
+  SetEnvironment("APP_OP_SIM_LOAD_DELAY_MS", "8000");
   CoreLibrary::SetLoadTimeLimitForTesting(std::chrono::milliseconds(200));
   UseCore("slowload");
   EXPECT_TRUE(Call("access")->Single().IsError("timeout", "DLL load timed out"));
+  // Answered at the limit, not when the load was over: the library has not
+  // even finished starting yet.
+  EXPECT_EQ(app_op_sim::CountJournalLines(Journal(), "load", "slowload"), 0u);
   EXPECT_FALSE(CoreLibrary::IsLoaded());
   EXPECT_TRUE(Call("get_tunnel_version")->Single().IsError("symbol_not_found", "Failed to lookup TunnelVersion"));
 

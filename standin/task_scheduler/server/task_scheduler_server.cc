@@ -6,6 +6,7 @@
 #include <wrl/client.h>
 
 #include <atomic>
+#include <cwchar>
 #include <memory>
 #include <string>
 
@@ -23,6 +24,20 @@ std::wstring ReadStoreFolder() {
   const DWORD written = GetEnvironmentVariableW(kTaskStoreVariable, folder.data(), size);
   folder.resize(written < size ? written : 0);
   return folder;
+}
+
+// A Task Scheduler that is slow to answer, for tests of what waits on it:
+// each new service then takes this long to make.
+void WaitOutServiceDelay() {
+  wchar_t text[16] = {};
+  const DWORD length = GetEnvironmentVariableW(kServiceDelayVariable, text, 16);
+  if (length == 0 || length >= 16) {
+    return;
+  }
+  const unsigned long delay = wcstoul(text, nullptr, 10);
+  if (delay > 0) {
+    Sleep(delay);
+  }
 }
 
 // One model per process, made at the first request, so every service of the
@@ -60,6 +75,7 @@ class ServiceClassFactory final : public IClassFactory {
     if (outer != nullptr) {
       return CLASS_E_NOAGGREGATION;
     }
+    WaitOutServiceDelay();
     Microsoft::WRL::ComPtr<ITaskService> service;
     const HRESULT created = ServerModel()->CreateService(&service);
     if (FAILED(created)) {

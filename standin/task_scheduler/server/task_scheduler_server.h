@@ -19,12 +19,16 @@
 //      the tasks. The server keeps them in that folder's tasks.txt (format in
 //      task_store_file.h); ReadTaskStore reads them back. Without the
 //      variable each process has tasks of its own, in memory.
+//   4. Optionally set CORVANE_TASK_SCHEDULER_DELAY_MS to a number of
+//      milliseconds that every new service takes to make, as a slow Task
+//      Scheduler would.
 #ifndef CORVANE_STANDIN_TASK_SCHEDULER_SERVER_TASK_SCHEDULER_SERVER_H_
 #define CORVANE_STANDIN_TASK_SCHEDULER_SERVER_TASK_SCHEDULER_SERVER_H_
 
 namespace corvane::standin {
 
 inline constexpr wchar_t kTaskStoreVariable[] = L"CORVANE_TASK_STORE";
+inline constexpr wchar_t kServiceDelayVariable[] = L"CORVANE_TASK_SCHEDULER_DELAY_MS";
 inline constexpr wchar_t kTaskSchedulerServerFile[] = L"corvane_task_scheduler_server.dll";
 
 }  // namespace corvane::standin

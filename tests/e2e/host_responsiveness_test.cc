@@ -1,0 +1,133 @@
+// Slow work never holds the window's thread: while the core sits in a slow
+// call, a slow main loop start or a load that runs into its time limit, and
+// while the Task Scheduler is slow, the window takes a message sent from
+// this, another, process within 100 ms, and the channel still answers.
+#include <gtest/gtest.h>
+
+#include "standin/app_op/testing/journal.h"
+#include "tests/autostart/registered_server.h"
+#include "tests/e2e/host_process.h"
+#include "tests/e2e/process_measures.h"
+#include "tests/support/environment.h"
+
+namespace corvane::testing {
+namespace {
+
+using flutter::EncodableMap;
+using flutter::EncodableValue;
+using flutter::MethodAnswer;
+
+constexpr char kVpn[] = "com.tidewell.app/vpn";
+constexpr std::chrono::milliseconds kAnswerLimit{100};
+// A slow call lasts this long, long enough for many probes.
+constexpr char kSlow[] = "3000";
+
+EncodableValue Map(std::initializer_list<std::pair<const char*, const char*>> entries) {
+  EncodableMap map;
+  for (const auto& [key, value] : entries) {
+    map.emplace(EncodableValue(key), EncodableValue(value));
+  }
+  return EncodableValue(std::move(map));
+}
+
+class HostResponsivenessTest : public ::testing::Test {
+ protected:
+  void Start(const HostEnvironment& environment) {
+    host_ = HostProcess::Start(folder_, {}, environment);
+    ASSERT_TRUE(host_);
+    window_ = host_->WaitForWindow(true);
+    ASSERT_NE(window_, nullptr);
+    host_->Reconnect();
+  }
+
+  // Once the core journal shows `entry_point` called.
+  bool CoreEntered(const char* entry_point) {
+    return app_op_sim::WaitForJournal(
+        PathToUtf8(folder_.journal()),
+        [entry_point](const auto& lines) { return app_op_sim::CountJournalLines(lines, "call", entry_point) > 0; },
+        kHostPatience);
+  }
+
+  // Until request `id` is answered, the window must take every probe in
+  // time, and an inline method of the channel must still be answered. Gives
+  // the answer and how many probes it took.
+  std::pair<MethodAnswer, int> ProbeUntilAnswered(uint32_t id, std::chrono::milliseconds patience = kHostPatience) {
+    auto& driver = host_->driver();
+    int probes = 0;
+    bool inline_answered = false;
+    const auto deadline = std::chrono::steady_clock::now() + patience;
+    while (std::chrono::steady_clock::now() < deadline) {
+      EXPECT_TRUE(AnswersWithin(window_, kAnswerLimit)) << "the window's thread was held, probe " << probes;
+      ++probes;
+      if (!inline_answered) {
+        const uint32_t property = driver.Send(
+            kVpn, flutter::EncodeStandardMethodCall("tunnel_property", Map({{"key", "state"}})));
+        inline_answered = driver.WaitForReply(property, kHostPatience).has_value();
+        EXPECT_TRUE(inline_answered) << "an inline method was not answered meanwhile";
+      }
+      if (const auto reply = driver.WaitForReply(id, std::chrono::milliseconds(100))) {
+        return {flutter::DecodeStandardMethodAnswer(*reply), probes};
+      }
+    }
+    ADD_FAILURE() << "the slow call was never answered";
+    return {MethodAnswer{}, probes};
+  }
+
+  uint32_t Send(const std::string& method, EncodableValue arguments = EncodableValue()) {
+    return host_->driver().Send(kVpn, flutter::EncodeStandardMethodCall(method, std::move(arguments)));
+  }
+
+  InstallFolder folder_;
+  std::unique_ptr<HostProcess> host_;
+  HWND window_ = nullptr;
+};
+
+TEST_F(HostResponsivenessTest, ASlowCoreCallOrMainLoopStartHoldsOnlyItsWorker) {
+  const struct {
+    const char* method;
+    const char* entry_point;
+  } cases[] = {
+      {"install_driver", "op_install_driver"},
+      {"init", "op_tunnel_and_proxy_loop"},
+  };
+  for (const auto& each : cases) {
+    SCOPED_TRACE(each.method);
+    Start({{"APP_OP_SIM_DELAYS_MS", std::string(each.entry_point) + "=" + kSlow}});
+    ASSERT_EQ(host_->CallVpn("access").kind, MethodAnswer::Kind::kSuccess);
+    const uint32_t slow = Send(each.method);
+    ASSERT_TRUE(CoreEntered(each.entry_point));
+    const auto [answer, probes] = ProbeUntilAnswered(slow);
+    EXPECT_EQ(answer.kind, MethodAnswer::Kind::kSuccess) << answer.error_code;
+    EXPECT_GT(probes, 1) << "the call was not slow: the probes never met it";
+    host_.reset();
+  }
+}
+
+TEST_F(HostResponsivenessTest, ALoadThatRunsIntoItsTimeLimitHoldsOnlyItsWorker) {
+  folder_.UseCoreVariant("slowload");
+  Start({});
+  const auto [answer, probes] = ProbeUntilAnswered(Send("access"), std::chrono::seconds(60));
+  EXPECT_EQ(answer.error_code, "timeout");
+  EXPECT_EQ(answer.error_message, "DLL load timed out");
+  EXPECT_GT(probes, 1);
+  // Answered at the limit, while the library was still starting.
+  EXPECT_EQ(app_op_sim::CountJournalLines(app_op_sim::ReadJournal(PathToUtf8(folder_.journal())), "load", "slowload"),
+            0u);
+}
+
+TEST_F(HostResponsivenessTest, ASlowTaskSchedulerHoldsOnlyItsWorker) {
+  const RegisteredServer task_scheduler;
+  ASSERT_TRUE(task_scheduler.registered());
+  Start({{"CORVANE_TASK_SCHEDULER_DELAY_MS", kSlow}});
+  const std::string app_path = PathToUtf8(folder_.executable());
+  const auto [set, set_probes] = ProbeUntilAnswered(
+      Send("set_auto_start", Map({{"enable", "1"}, {"taskName", "Corvane"}, {"appPath", app_path.c_str()}})));
+  EXPECT_EQ(set.kind, MethodAnswer::Kind::kSuccess) << set.error_code;
+  EXPECT_GT(set_probes, 1);
+  const auto [enabled, enabled_probes] = ProbeUntilAnswered(Send("is_auto_start_enabled", Map({{"taskName", "Corvane"}})));
+  EXPECT_EQ(enabled.value, EncodableValue(true));
+  EXPECT_GT(enabled_probes, 1);
+}
+
+}  // namespace
+}  // namespace corvane::testing
