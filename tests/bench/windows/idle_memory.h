@@ -1,6 +1,7 @@
 // Figure 5: the private memory of the idle host once its window is shown and
 // its memory has settled, against the minimal Win32 program with one window;
-// both read from this process (GetProcessMemoryInfo, PrivateUsage).
+// both read from this process (its committed private regions, and the
+// working set from GetProcessMemoryInfo).
 #ifndef CORVANE_TESTS_BENCH_WINDOWS_IDLE_MEMORY_H_
 #define CORVANE_TESTS_BENCH_WINDOWS_IDLE_MEMORY_H_
 

@@ -40,6 +40,19 @@ class ProcessHandle {
   HANDLE handle_;
 };
 
+uint64_t CommittedPrivateBytes(HANDLE process) {
+  uint64_t total = 0;
+  MEMORY_BASIC_INFORMATION region{};
+  for (const char* address = nullptr;
+       VirtualQueryEx(process, address, &region, sizeof(region)) == sizeof(region);
+       address = static_cast<const char*>(region.BaseAddress) + region.RegionSize) {
+    if (region.State == MEM_COMMIT && region.Type == MEM_PRIVATE) {
+      total += region.RegionSize;
+    }
+  }
+  return total;
+}
+
 }  // namespace
 
 HWND WaitUntilShown(DWORD process_id, std::chrono::milliseconds limit) {
@@ -59,17 +72,16 @@ HWND WaitUntilShown(DWORD process_id, std::chrono::milliseconds limit) {
 
 std::optional<MemoryUse> ReadMemoryUse(DWORD process_id) {
   const ProcessHandle process(
-      OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION | PROCESS_VM_READ, FALSE, process_id));
+      OpenProcess(PROCESS_QUERY_INFORMATION | PROCESS_VM_READ, FALSE, process_id));
   if (process.get() == nullptr) {
     return std::nullopt;
   }
-  PROCESS_MEMORY_COUNTERS_EX counters{};
+  PROCESS_MEMORY_COUNTERS counters{};
   counters.cb = sizeof(counters);
-  if (!GetProcessMemoryInfo(process.get(), reinterpret_cast<PROCESS_MEMORY_COUNTERS*>(&counters),
-                            sizeof(counters))) {
+  if (!GetProcessMemoryInfo(process.get(), &counters, sizeof(counters))) {
     return std::nullopt;
   }
-  return MemoryUse{counters.PrivateUsage, counters.WorkingSetSize};
+  return MemoryUse{CommittedPrivateBytes(process.get()), counters.WorkingSetSize};
 }
 
 std::optional<MemoryUse> WaitForSteadyMemory(DWORD process_id, std::chrono::milliseconds limit) {
