@@ -27,10 +27,13 @@ constexpr char kEchoChannel[] = "standin/echo";
 constexpr int kCalls = 1000;
 constexpr int kWarmUpCalls = 200;
 constexpr int kInFlight = 16;
+// Calls in flight are measured in blocks of this many, host and floor in turn.
+constexpr int kBlock = 100;
 
 struct Method {
   const char* name;
   flutter::EncodableValue arguments;
+  flutter::MethodAnswer::Kind answer = flutter::MethodAnswer::Kind::kSuccess;
 };
 
 // The figures of one series of calls.
@@ -51,35 +54,59 @@ double Microseconds(Clock::duration duration) {
   return std::chrono::duration<double, std::micro>(duration).count();
 }
 
+// The host and its floor, measured call by call in turn (and block by block
+// for the calls in flight), so whatever else the machine does at the time
+// weighs on both alike.
+struct PairedSeries {
+  Series host;
+  Series floor;
+};
+
 class RoundTrips {
  public:
   explicit RoundTrips(flutter::EngineDriverClient& driver) : driver_(driver) {}
 
   bool failed() const { return failed_; }
 
-  // One call at a time, each timed from before its frame is sent to after
-  // its reply has been read; the reply is checked outside the clock.
-  Series OneAtATime(const Target& target, int calls) {
-    std::vector<double> latencies;
-    latencies.reserve(static_cast<size_t>(calls));
-    const Clock::time_point series_start = Clock::now();
-    for (int i = 0; i < calls && !failed_; ++i) {
-      const Clock::time_point start = Clock::now();
-      const uint32_t id = driver_.Send(target.channel, target.message);
-      const auto reply = driver_.WaitForReply(id, testing::kHostPatience);
-      latencies.push_back(Microseconds(Clock::now() - start));
-      Check(target, reply);
+  void WarmUp(const Target& target) {
+    for (int i = 0; i < kWarmUpCalls && !failed_; ++i) {
+      OneCall(target);
     }
-    Series series;
-    series.calls_per_second = calls / std::chrono::duration<double>(Clock::now() - series_start).count();
-    series.p50_microseconds = Percentile(latencies, 0.50);
-    series.p99_microseconds = Percentile(latencies, 0.99);
-    return series;
   }
 
-  // Several calls in flight at once, as a busy user interface sends them:
-  // how many the host gets through per second.
-  double Pipelined(const Target& target, int calls) {
+  PairedSeries Measure(const Target& host, const Target& floor) {
+    std::vector<double> host_latencies;
+    std::vector<double> floor_latencies;
+    for (int i = 0; i < kCalls && !failed_; ++i) {
+      host_latencies.push_back(OneCall(host));
+      floor_latencies.push_back(OneCall(floor));
+    }
+    Clock::duration host_piped{};
+    Clock::duration floor_piped{};
+    for (int block = 0; block < kCalls / kBlock && !failed_; ++block) {
+      host_piped += Pipelined(host, kBlock);
+      floor_piped += Pipelined(floor, kBlock);
+    }
+    PairedSeries pair{Summary(host_latencies), Summary(floor_latencies)};
+    pair.host.pipelined_calls_per_second = kCalls / Seconds(host_piped);
+    pair.floor.pipelined_calls_per_second = kCalls / Seconds(floor_piped);
+    return pair;
+  }
+
+ private:
+  // Microseconds from before the frame is sent to after the reply has been
+  // read; the reply is checked outside the clock.
+  double OneCall(const Target& target) {
+    const Clock::time_point start = Clock::now();
+    const uint32_t id = driver_.Send(target.channel, target.message);
+    const auto reply = driver_.WaitForReply(id, testing::kHostPatience);
+    const double microseconds = Microseconds(Clock::now() - start);
+    Check(target, reply);
+    return microseconds;
+  }
+
+  // Several calls in flight at once, as a busy user interface sends them.
+  Clock::duration Pipelined(const Target& target, int calls) {
     std::deque<uint32_t> waiting;
     const Clock::time_point start = Clock::now();
     int sent = 0;
@@ -92,16 +119,27 @@ class RoundTrips {
       Check(target, driver_.WaitForReply(waiting.front(), testing::kHostPatience));
       waiting.pop_front();
     }
-    return calls / std::chrono::duration<double>(Clock::now() - start).count();
+    return Clock::now() - start;
   }
 
-  Series Measure(const Target& target) {
-    Series series = OneAtATime(target, kCalls);
-    series.pipelined_calls_per_second = Pipelined(target, kCalls);
+  static double Seconds(Clock::duration duration) {
+    return std::chrono::duration<double>(duration).count();
+  }
+
+  // One at a time, the calls follow each other without a gap: their rate is
+  // the count over the time spent in them.
+  static Series Summary(const std::vector<double>& latencies) {
+    double total = 0;
+    for (const double latency : latencies) {
+      total += latency;
+    }
+    Series series;
+    series.calls_per_second = static_cast<double>(latencies.size()) / (total / 1e6);
+    series.p50_microseconds = Percentile(latencies, 0.50);
+    series.p99_microseconds = Percentile(latencies, 0.99);
     return series;
   }
 
- private:
   void Check(const Target& target, const std::optional<Bytes>& reply) {
     if (!reply || !target.reply_is_right(*reply)) {
       std::fprintf(stderr, "Figure 2: %s on %s was not answered as expected\n",
@@ -116,10 +154,11 @@ class RoundTrips {
 
 Target VpnTarget(const Method& method) {
   return Target{kVpnChannel, flutter::EncodeStandardMethodCall(method.name, method.arguments),
-                [](const Bytes& reply) {
+                [expected = method.answer](const Bytes& reply) {
                   const auto answer = flutter::DecodeStandardMethodAnswer(reply);
-                  return answer.kind == flutter::MethodAnswer::Kind::kSuccess &&
-                         std::holds_alternative<std::string>(answer.value);
+                  return answer.kind == expected &&
+                         (expected != flutter::MethodAnswer::Kind::kSuccess ||
+                          std::holds_alternative<std::string>(answer.value));
                 }};
 }
 
@@ -190,26 +229,23 @@ bool MeasureRoundTrip(int runs, std::FILE* out) {
       {"tunnel_property",
        flutter::EncodableValue(flutter::EncodableMap{
            {flutter::EncodableValue("key"), flutter::EncodableValue("state")}})},
+      // Not a figure of its own: the host's share without the core, which
+      // tells the channel's path from the core's part.
+      {"no_such_method", flutter::EncodableValue(), flutter::MethodAnswer::Kind::kNotImplemented},
   };
   RoundTrips trips(host->driver());
   std::vector<RowSamples> samples(std::size(methods));
   for (const Method& method : methods) {
     const Target vpn = VpnTarget(method);
-    trips.OneAtATime(vpn, kWarmUpCalls);
-    trips.OneAtATime(EchoTarget(vpn), kWarmUpCalls);
+    trips.WarmUp(vpn);
+    trips.WarmUp(EchoTarget(vpn));
   }
   for (int run = 0; run < runs && !trips.failed(); ++run) {
     for (size_t m = 0; m < std::size(methods); ++m) {
       const Target vpn = VpnTarget(methods[m]);
-      const Target echo = EchoTarget(vpn);
-      // Alternating which goes first evens out any drift within a run.
-      if (run % 2 == 0) {
-        samples[m].host.push_back(trips.Measure(vpn));
-        samples[m].floor.push_back(trips.Measure(echo));
-      } else {
-        samples[m].floor.push_back(trips.Measure(echo));
-        samples[m].host.push_back(trips.Measure(vpn));
-      }
+      const PairedSeries pair = trips.Measure(vpn, EchoTarget(vpn));
+      samples[m].host.push_back(pair.host);
+      samples[m].floor.push_back(pair.floor);
     }
   }
   if (trips.failed()) {
@@ -219,7 +255,8 @@ bool MeasureRoundTrip(int runs, std::FILE* out) {
   PrintFigureHeading(out, 2, "round trip of an inline VPN method through the engine driver", runs,
                      "the engine's echo of the same bytes on the same connection");
   std::fprintf(out,
-               "  %d calls one at a time (latency in microseconds), then %d with %d in flight\n\n",
+               "  %d calls one at a time (latency in microseconds), then %d with %d in flight;\n"
+               "  host and floor in turn, call by call and block by block\n\n",
                kCalls, kCalls, kInFlight);
   std::fprintf(out, "  %-20s %-13s %9s %9s %9s %13s\n", "method", "", "calls/s", "p50 us",
                "p99 us", "calls/s x16");
