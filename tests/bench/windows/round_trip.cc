@@ -169,32 +169,23 @@ Target EchoTarget(const Target& vpn) {
                 [message = vpn.message](const Bytes& reply) { return reply == message; }};
 }
 
-struct RowSamples {
-  std::vector<Series> host;
-  std::vector<Series> floor;
-};
-
-template <typename Field>
-std::vector<double> Collect(const std::vector<Series>& all, Field field) {
-  std::vector<double> values;
-  for (const Series& series : all) {
-    values.push_back(series.*field);
-  }
-  return values;
-}
-
-void PrintRow(std::FILE* out, const char* method, const RowSamples& samples) {
-  const auto median = [](const std::vector<Series>& all, double Series::*field) {
-    return Median(Collect(all, field));
+// The medians over the runs of one method.
+void PrintRow(std::FILE* out, const char* method, const std::vector<PairedSeries>& runs) {
+  const auto median = [&runs](Series PairedSeries::*side, double Series::*field) {
+    std::vector<double> values;
+    for (const PairedSeries& run : runs) {
+      values.push_back(run.*side.*field);
+    }
+    return Median(values);
   };
-  const double host_rate = median(samples.host, &Series::calls_per_second);
-  const double floor_rate = median(samples.floor, &Series::calls_per_second);
-  const double host_p50 = median(samples.host, &Series::p50_microseconds);
-  const double floor_p50 = median(samples.floor, &Series::p50_microseconds);
-  const double host_p99 = median(samples.host, &Series::p99_microseconds);
-  const double floor_p99 = median(samples.floor, &Series::p99_microseconds);
-  const double host_piped = median(samples.host, &Series::pipelined_calls_per_second);
-  const double floor_piped = median(samples.floor, &Series::pipelined_calls_per_second);
+  const double host_rate = median(&PairedSeries::host, &Series::calls_per_second);
+  const double floor_rate = median(&PairedSeries::floor, &Series::calls_per_second);
+  const double host_p50 = median(&PairedSeries::host, &Series::p50_microseconds);
+  const double floor_p50 = median(&PairedSeries::floor, &Series::p50_microseconds);
+  const double host_p99 = median(&PairedSeries::host, &Series::p99_microseconds);
+  const double floor_p99 = median(&PairedSeries::floor, &Series::p99_microseconds);
+  const double host_piped = median(&PairedSeries::host, &Series::pipelined_calls_per_second);
+  const double floor_piped = median(&PairedSeries::floor, &Series::pipelined_calls_per_second);
   std::fprintf(out, "  %-20s %-13s %9.0f %9.0f %9.0f %13.0f\n", method, "host", host_rate,
                host_p50, host_p99, host_piped);
   std::fprintf(out, "  %-20s %-13s %9.0f %9.0f %9.0f %13.0f\n", "", "echo (floor)", floor_rate,
@@ -234,7 +225,7 @@ bool MeasureRoundTrip(int runs, std::FILE* out) {
       {"no_such_method", flutter::EncodableValue(), flutter::MethodAnswer::Kind::kNotImplemented},
   };
   RoundTrips trips(host->driver());
-  std::vector<RowSamples> samples(std::size(methods));
+  std::vector<std::vector<PairedSeries>> samples(std::size(methods));
   for (const Method& method : methods) {
     const Target vpn = VpnTarget(method);
     trips.WarmUp(vpn);
@@ -243,9 +234,7 @@ bool MeasureRoundTrip(int runs, std::FILE* out) {
   for (int run = 0; run < runs && !trips.failed(); ++run) {
     for (size_t m = 0; m < std::size(methods); ++m) {
       const Target vpn = VpnTarget(methods[m]);
-      const PairedSeries pair = trips.Measure(vpn, EchoTarget(vpn));
-      samples[m].host.push_back(pair.host);
-      samples[m].floor.push_back(pair.floor);
+      samples[m].push_back(trips.Measure(vpn, EchoTarget(vpn)));
     }
   }
   if (trips.failed()) {
