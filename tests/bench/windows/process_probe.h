@@ -22,8 +22,8 @@ HWND WaitUntilShown(DWORD process_id, std::chrono::milliseconds limit);
 struct MemoryUse {
   // Committed memory that belongs to the process alone: the committed
   // MEM_PRIVATE regions of its address space, which is what PrivateUsage
-  // counts on Windows. Wine puts the swap used into PrivateUsage instead, so
-  // it is summed from VirtualQueryEx here, the same way on both.
+  // counts on Windows. Wine 8 reports 0 as the PrivateUsage of another
+  // process, so it is summed from VirtualQueryEx here, the same way on both.
   uint64_t private_bytes = 0;
   uint64_t working_set = 0;
 };
