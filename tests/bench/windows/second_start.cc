@@ -1,0 +1,85 @@
+#include "tests/bench/windows/second_start.h"
+
+#include <memory>
+#include <vector>
+
+#include "tests/bench/windows/figure_heading.h"
+#include "tests/bench/windows/floor_install.h"
+#include "tests/bench/windows/process_probe.h"
+#include "tests/bench/windows/sample_statistics.h"
+#include "tests/bench/windows/timed_start.h"
+
+namespace corvane::bench {
+namespace {
+
+constexpr wchar_t kAppLink[] = L"corvane://connect?server=bench";
+
+// Milliseconds from creation to exit, or a negative number when the process
+// did not end with 0.
+double TimeUntilExit(const testing::InstallFolder& folder,
+                     std::vector<std::unique_ptr<testing::HostProcess>>& ended) {
+  TimedStart start = StartTimed(folder, false, {kAppLink});
+  if (!start.process) {
+    return -1;
+  }
+  const auto code = start.process->WaitForExit();
+  const double milliseconds = start.MillisecondsSinceStart();
+  // Kept until the first instance has gone: a process object that goes
+  // while a host window exists waits for that window to go.
+  ended.push_back(std::move(start.process));
+  return code == 0u ? milliseconds : -1;
+}
+
+}  // namespace
+
+bool MeasureSecondStart(int runs, std::FILE* out) {
+  testing::InstallFolder folder;
+  const FloorInstall floor(kExitsAtOnce);
+  std::vector<double> host_times;
+  std::vector<double> floor_times;
+  std::vector<std::unique_ptr<testing::HostProcess>> ended;
+  bool failed = false;
+  {
+    const TimedStart first = StartTimed(folder, true);
+    const HWND window =
+        first.process ? WaitUntilShown(first.process->process_id(), testing::kHostPatience) : nullptr;
+    if (window == nullptr) {
+      std::fprintf(stderr, "Figure 3: the first instance did not start\n");
+      return false;
+    }
+    // The first start of each program pays for reading it from disk; not
+    // counted.
+    for (int run = -1; run < runs && !failed; ++run) {
+      const double host = TimeUntilExit(folder, ended);
+      const double least = TimeUntilExit(floor.folder(), ended);
+      failed = host < 0 || least < 0;
+      if (run >= 0) {
+        host_times.push_back(host);
+        floor_times.push_back(least);
+      }
+    }
+    if (!CloseAndWaitForExit(*first.process, window)) {
+      std::fprintf(stderr, "Figure 3: the first instance did not end when closed\n");
+    }
+  }
+  ended.clear();
+  if (failed) {
+    std::fprintf(stderr, "Figure 3: a second start did not exit with 0\n");
+    return false;
+  }
+
+  PrintFigureHeading(out, 3, "a second start handing over to the first instance", runs,
+                     "a program that exits at once, started the same way");
+  std::fprintf(out, "  %-34s %12s %12s %12s\n", "start, until it has exited", "median", "fastest",
+               "slowest");
+  const auto print = [out](const char* what, const std::vector<double>& times) {
+    std::fprintf(out, "  %-34s %9.1f ms %9.1f ms %9.1f ms\n", what, Median(times),
+                 Percentile(times, 0), Percentile(times, 1));
+  };
+  print("second start of corvane.exe", host_times);
+  print("exits at once (floor)", floor_times);
+  std::fprintf(out, "  %-34s %11.2fx\n", "ratio", Median(host_times) / Median(floor_times));
+  return true;
+}
+
+}  // namespace corvane::bench

@@ -1,0 +1,17 @@
+// Figure 3: a second start of the host while a first one runs, from process
+// creation until it has handed over to the first and exited with 0, against
+// a program that exits at once, started the same way under the same
+// wineserver.
+#ifndef CORVANE_TESTS_BENCH_WINDOWS_SECOND_START_H_
+#define CORVANE_TESTS_BENCH_WINDOWS_SECOND_START_H_
+
+#include <cstdio>
+
+namespace corvane::bench {
+
+// Prints the figure; false when something failed (said on standard error).
+bool MeasureSecondStart(int runs, std::FILE* out);
+
+}  // namespace corvane::bench
+
+#endif  // CORVANE_TESTS_BENCH_WINDOWS_SECOND_START_H_
