@@ -47,10 +47,19 @@ class ScopedEnvironment {
   std::string name_;
 };
 
+std::filesystem::path& BundleSource() {
+  static std::filesystem::path source;
+  return source;
+}
+
 }  // namespace
 
+void InstallFolder::SetBundleSource(std::filesystem::path folder) {
+  BundleSource() = std::move(folder);
+}
+
 InstallFolder::InstallFolder() : root_(MakeTempFolder("install")) {
-  const auto source = ExecutableFolder();
+  const auto source = BundleSource().empty() ? ExecutableFolder() : BundleSource();
   for (const char* file : kBundleFiles) {
     std::filesystem::copy_file(source / file, root_ / file);
   }

@@ -27,6 +27,8 @@ inline constexpr std::chrono::seconds kHostPatience{30};
 
 // A copy of the bundle in a fresh folder, as the user's install folder would
 // be, so a test may change it (take data/ away) without touching others.
+// The files come from the build's bin folder unless SetBundleSource named
+// another folder laid out the same way (build/bundle, as users get it).
 class InstallFolder {
  public:
   InstallFolder();
@@ -34,6 +36,8 @@ class InstallFolder {
 
   InstallFolder(const InstallFolder&) = delete;
   InstallFolder& operator=(const InstallFolder&) = delete;
+
+  static void SetBundleSource(std::filesystem::path folder);
 
   const std::filesystem::path& root() const { return root_; }
   std::filesystem::path executable() const { return root_ / "corvane.exe"; }

@@ -4,8 +4,10 @@
 //   host_bench [--runs N] [FIGURE...]     (figures 2 to 5; default: all)
 //
 // It starts corvane.exe and the floor programs from install folders of their
-// own, laid out from the build's bin folder, so it needs a display, the
-// build's Wine prefix and a running wineserver (tools/bench sees to them).
+// own, laid out from build/bundle (what users install: without debug
+// information, whose size alone Wine pays for in reading each image), so it
+// needs tools/build first, a display, the build's Wine prefix and a running
+// wineserver (tools/bench sees to them all).
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -16,6 +18,7 @@
 #include "tests/bench/windows/round_trip.h"
 #include "tests/bench/windows/second_start.h"
 #include "tests/bench/windows/start_up.h"
+#include "tests/e2e/host_process.h"
 #include "tests/support/environment.h"
 
 namespace {
@@ -71,6 +74,9 @@ int main(int argc, char** argv) {
        {"APP_OP_SIM_DELAYS_MS", "APP_OP_SIM_RESULTS", "APP_OP_SIM_LOAD_DELAY_MS"}) {
     corvane::testing::ClearEnvironment(setting);
   }
+  // This program lives in build/windows/bin.
+  corvane::testing::InstallFolder::SetBundleSource(corvane::testing::ExecutableFolder().parent_path().parent_path() /
+                                                   "bundle");
   bool all_measured = true;
   for (const int number : figures) {
     all_measured = FigureNumbered(number)(runs, stdout) && all_measured;
