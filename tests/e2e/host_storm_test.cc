@@ -32,9 +32,10 @@ constexpr char kVpn[] = "com.tidewell.app/vpn";
 constexpr int kStormCalls = 10000;
 constexpr int kWarmUpCalls = 500;
 constexpr size_t kInFlight = 48;
-// What a heap may keep from a storm without it being a leak: far less than
-// the storm's own traffic, far more than a reused arena grows.
-constexpr size_t kMemorySlack = 8 * 1024 * 1024;
+// What a heap may keep from a storm without it being a leak: about 1 MiB was
+// seen. A leak of a few hundred bytes a call (one was: an in-process COM
+// server freed and loaded again per call) ends well above it.
+constexpr size_t kMemorySlack = 3 * 1024 * 1024;
 constexpr size_t kThreadSlack = 2;
 
 EncodableValue Map(std::initializer_list<std::pair<const char*, EncodableValue>> entries) {

@@ -103,6 +103,13 @@ extern "C" HRESULT STDAPICALLTYPE DllGetClassObject(REFCLSID clsid, REFIID iid, 
   if (clsid != CLSID_TaskScheduler) {
     return CLASS_E_CLASSNOTAVAILABLE;
   }
+  // This library carries its own static MinGW runtime, which keeps a
+  // thread-local storage slot and some memory every time it is freed; COM
+  // frees it with the last apartment that used it, once per short worker.
+  // Once loaded, it stays, as the system's own Task Scheduler library does.
+  HMODULE self = nullptr;
+  GetModuleHandleExW(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_PIN,
+                     reinterpret_cast<LPCWSTR>(&DllGetClassObject), &self);
   return corvane::standin::service_class_factory.QueryInterface(iid, object);
 }
 
