@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <deque>
 #include <thread>
 
 #include "flutter/standard_method_codec.h"
@@ -91,9 +92,9 @@ std::unique_ptr<HostProcess> HostProcess::Start(const InstallFolder& folder, con
   const uint16_t port = FreeLoopbackPort();
   const ScopedEnvironment driver_port("CORVANE_ENGINE_DRIVER_PORT", std::to_string(port));
   const ScopedEnvironment journal("APP_OP_SIM_JOURNAL", PathToUtf8(folder.journal()));
-  std::vector<std::unique_ptr<ScopedEnvironment>> extra;
+  std::deque<ScopedEnvironment> extra;
   for (const auto& [name, value] : environment) {
-    extra.push_back(std::make_unique<ScopedEnvironment>(name, value));
+    extra.emplace_back(name, value);
   }
 
   std::wstring command_line = QuoteArgument(folder.executable().native());

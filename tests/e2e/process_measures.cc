@@ -25,6 +25,9 @@ std::optional<size_t> ThreadCountOf(DWORD process_id) {
 std::optional<size_t> PrivateBytesOf(HANDLE process) {
   // The commit charge: the same figure as PrivateUsage on Windows, and the
   // one of the two that Wine fills in for a process other than the caller.
+  // Under Wine 8 it does not follow the committed MEM_PRIVATE regions
+  // closely: it was seen nearly flat (+1 MiB) over a storm in which they
+  // grew by 5 MiB.
   PROCESS_MEMORY_COUNTERS counters{};
   counters.cb = sizeof(counters);
   if (!GetProcessMemoryInfo(process, &counters, sizeof(counters)) || counters.PagefileUsage == 0) {

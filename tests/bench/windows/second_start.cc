@@ -6,7 +6,6 @@
 #include "tests/bench/windows/figure_heading.h"
 #include "tests/bench/windows/floor_install.h"
 #include "tests/bench/windows/process_probe.h"
-#include "tests/bench/windows/sample_statistics.h"
 #include "tests/bench/windows/timed_start.h"
 
 namespace corvane::bench {
@@ -70,15 +69,7 @@ bool MeasureSecondStart(int runs, std::FILE* out) {
 
   PrintFigureHeading(out, 3, "a second start handing over to the first instance", runs,
                      "a program that exits at once, started the same way");
-  std::fprintf(out, "  %-34s %12s %12s %12s\n", "start, until it has exited", "median", "fastest",
-               "slowest");
-  const auto print = [out](const char* what, const std::vector<double>& times) {
-    std::fprintf(out, "  %-34s %9.1f ms %9.1f ms %9.1f ms\n", what, Median(times),
-                 Percentile(times, 0), Percentile(times, 1));
-  };
-  print("second start of corvane.exe", host_times);
-  print("exits at once (floor)", floor_times);
-  std::fprintf(out, "  %-34s %11.2fx\n", "ratio", Median(host_times) / Median(floor_times));
+  PrintTimeTable(out, "start, until it has exited", "second start of corvane.exe", host_times, "exits at once (floor)", floor_times);
   return true;
 }
 

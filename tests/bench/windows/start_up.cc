@@ -5,7 +5,6 @@
 #include "tests/bench/windows/figure_heading.h"
 #include "tests/bench/windows/floor_install.h"
 #include "tests/bench/windows/process_probe.h"
-#include "tests/bench/windows/sample_statistics.h"
 #include "tests/bench/windows/timed_start.h"
 
 namespace corvane::bench {
@@ -50,15 +49,7 @@ bool MeasureStartUp(int runs, std::FILE* out) {
 
   PrintFigureHeading(out, 4, "start-up to the window shown (first frame)", runs,
                      "a minimal program that creates and shows one window");
-  std::fprintf(out, "  %-34s %12s %12s %12s\n", "start, until its window shows", "median",
-               "fastest", "slowest");
-  const auto print = [out](const char* what, const std::vector<double>& times) {
-    std::fprintf(out, "  %-34s %9.1f ms %9.1f ms %9.1f ms\n", what, Median(times),
-                 Percentile(times, 0), Percentile(times, 1));
-  };
-  print("corvane.exe", host_times);
-  print("minimal window (floor)", floor_times);
-  std::fprintf(out, "  %-34s %11.2fx\n", "ratio", Median(host_times) / Median(floor_times));
+  PrintTimeTable(out, "start, until its window shows", "corvane.exe", host_times, "minimal window (floor)", floor_times);
   return true;
 }
 
