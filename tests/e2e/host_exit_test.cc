@@ -25,14 +25,39 @@ constexpr char kVpn[] = "com.tidewell.app/vpn";
 // The two waits for calls inside the core, ten seconds each, and a margin.
 constexpr std::chrono::seconds kExitPatience{60};
 
+std::vector<app_op_sim::JournalLine> Journal(const InstallFolder& folder) {
+  return app_op_sim::ReadJournal(PathToUtf8(folder.journal()));
+}
+
+std::string Output(const InstallFolder& folder) {
+  std::ifstream file(folder.output());
+  std::stringstream text;
+  text << file.rdbuf();
+  return text.str();
+}
+
+// A running host with the core loaded and the proxy on.
+std::unique_ptr<HostProcess> StartWithProxyOn(const InstallFolder& folder, const HostEnvironment& environment) {
+  auto host = HostProcess::Start(folder, {}, environment);
+  if (!host || host->WaitForWindow(true) == nullptr) {
+    ADD_FAILURE() << "no window";
+    return nullptr;
+  }
+  EXPECT_EQ(host->CallVpn("access").kind, MethodAnswer::Kind::kSuccess);
+  EXPECT_EQ(host->CallVpn("on", EncodableValue(EncodableMap{{EncodableValue("useProxy"), EncodableValue("1")}}))
+                .value,
+            EncodableValue(int32_t{0}));
+  return host;
+}
+
+void SendVpn(HostProcess& host, const std::string& method, EncodableValue arguments = {}) {
+  host.driver().Send(kVpn, flutter::EncodeStandardMethodCall(method, std::move(arguments)));
+}
+
 class HostExitTest : public ::testing::Test {
  protected:
-  std::vector<app_op_sim::JournalLine> Journal() const {
-    return app_op_sim::ReadJournal(PathToUtf8(folder_.journal()));
-  }
-
   size_t Calls(const char* entry_point) const {
-    return app_op_sim::CountJournalLines(Journal(), "call", entry_point);
+    return app_op_sim::CountJournalLines(Journal(folder_), "call", entry_point);
   }
 
   bool CoreEntered(const char* entry_point) const {
@@ -42,31 +67,6 @@ class HostExitTest : public ::testing::Test {
         kHostPatience);
   }
 
-  std::string Output() const {
-    std::ifstream file(folder_.output());
-    std::stringstream text;
-    text << file.rdbuf();
-    return text.str();
-  }
-
-  // A running host with the core loaded and the proxy on.
-  std::unique_ptr<HostProcess> StartWithProxyOn(const HostEnvironment& environment) {
-    auto host = HostProcess::Start(folder_, {}, environment);
-    if (!host || host->WaitForWindow(true) == nullptr) {
-      ADD_FAILURE() << "no window";
-      return nullptr;
-    }
-    EXPECT_EQ(host->CallVpn("access").kind, MethodAnswer::Kind::kSuccess);
-    EXPECT_EQ(host->CallVpn("on", EncodableValue(EncodableMap{{EncodableValue("useProxy"), EncodableValue("1")}}))
-                  .value,
-              EncodableValue(int32_t{0}));
-    return host;
-  }
-
-  void SendVpn(HostProcess& host, const std::string& method, EncodableValue arguments = {}) {
-    host.driver().Send(kVpn, flutter::EncodeStandardMethodCall(method, std::move(arguments)));
-  }
-
   InstallFolder folder_;
 };
 
@@ -74,7 +74,7 @@ class HostExitTest : public ::testing::Test {
 // window still ends the process, without calling into the library beside
 // the reload, and the next start finds no mutex in its way.
 TEST_F(HostExitTest, ClosingWhileAReloadIsStuckInTheCoreEndsTheProcess) {
-  auto host = StartWithProxyOn({{"APP_OP_SIM_DELAYS_MS", "op_proxy_off=forever"}});
+  auto host = StartWithProxyOn(folder_, {{"APP_OP_SIM_DELAYS_MS", "op_proxy_off=forever"}});
   ASSERT_TRUE(host);
   SendVpn(*host, "access");
   ASSERT_TRUE(CoreEntered("op_proxy_off"));
@@ -89,7 +89,7 @@ TEST_F(HostExitTest, ClosingWhileAReloadIsStuckInTheCoreEndsTheProcess) {
 // The end of the session switches off and exits beside a call that never
 // comes back; closing the window afterwards calls nothing more.
 TEST_F(HostExitTest, AfterTheEndOfTheSessionClosingCallsNothingMore) {
-  auto host = StartWithProxyOn({{"APP_OP_SIM_DELAYS_MS", "op_install_driver=forever"}});
+  auto host = StartWithProxyOn(folder_, {{"APP_OP_SIM_DELAYS_MS", "op_install_driver=forever"}});
   ASSERT_TRUE(host);
   SendVpn(*host, "install_driver");
   ASSERT_TRUE(CoreEntered("op_install_driver"));
@@ -114,17 +114,16 @@ TEST_F(HostExitTest, AfterTheEndOfTheSessionClosingCallsNothingMore) {
 // way, round after round: the process always ends with 0 and no fault, and
 // every library that was used was told to exit before it was freed. A load
 // that comes in after the end is never used.
-TEST_F(HostExitTest, ClosingWithCallsAndALoadInFlightEndsCleanly) {
-  folder_.UseCoreVariant("slowload");
+TEST(HostExitRoundsTest, ClosingWithCallsAndALoadInFlightEndsCleanly) {
   const char* const methods[] = {"install_driver", "detect_vm",         "get_device_id",  "repair_network",
                                  "set_hive",       "op_uninstall_driver", "tunnel_property", "off"};
   for (int round = 0; round < 8; ++round) {
     const unsigned seed = 20261216u + static_cast<unsigned>(round);
     SCOPED_TRACE("round " + std::to_string(round) + ", seed " + std::to_string(seed));
     std::mt19937 random(seed);
-    std::filesystem::remove(folder_.journal());
-    std::filesystem::remove(folder_.output());
-    auto host = StartWithProxyOn({{"APP_OP_SIM_DELAYS_MS", "*=0-150,op_tunnel_and_proxy_loop=0"},
+    InstallFolder folder;
+    folder.UseCoreVariant("slowload");
+    auto host = StartWithProxyOn(folder, {{"APP_OP_SIM_DELAYS_MS", "*=0-150,op_tunnel_and_proxy_loop=0"},
                                   {"APP_OP_SIM_LOAD_DELAY_MS", "0-300"}});
     ASSERT_TRUE(host);
     const HWND window = host->WaitForWindow(true);
@@ -137,14 +136,14 @@ TEST_F(HostExitTest, ClosingWithCallsAndALoadInFlightEndsCleanly) {
               EncodableValue(EncodableMap{{EncodableValue("ip"), EncodableValue(std::to_string(i))}}));
     }
     PostMessageW(window, WM_CLOSE, 0, 0);
-    EXPECT_EQ(host->WaitForExit(kExitPatience), std::optional<DWORD>(0)) << Output();
-    EXPECT_EQ(Output().find("Unhandled"), std::string::npos) << Output();
+    EXPECT_EQ(host->WaitForExit(kExitPatience), std::optional<DWORD>(0)) << Output(folder);
+    EXPECT_EQ(Output(folder).find("Unhandled"), std::string::npos) << Output(folder);
 
     // Per library, from its load line to its unload line: if anything was
     // called in it, op_tunnel_exit was among the calls.
     bool loaded = false, used = false, exited = false;
     int libraries = 0;
-    for (const auto& line : Journal()) {
+    for (const auto& line : Journal(folder)) {
       if (line.kind == "load") {
         loaded = true;
         used = exited = false;

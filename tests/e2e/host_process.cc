@@ -169,7 +169,6 @@ HostProcess::~HostProcess() {
     }
     CloseHandle(process_);
   }
-  WaitUntilNoHostWindow();
 }
 
 std::optional<DWORD> HostProcess::WaitForExit(std::chrono::milliseconds limit) {
@@ -252,17 +251,6 @@ bool SingleInstanceMutexExists() {
 bool WaitUntilNoHost(std::chrono::milliseconds limit) {
   const auto deadline = std::chrono::steady_clock::now() + limit;
   while (FindHostWindow() != nullptr || SingleInstanceMutexExists()) {
-    if (std::chrono::steady_clock::now() >= deadline) {
-      return false;
-    }
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
-  }
-  return true;
-}
-
-bool WaitUntilNoHostWindow(std::chrono::milliseconds limit) {
-  const auto deadline = std::chrono::steady_clock::now() + limit;
-  while (FindHostWindow() != nullptr) {
     if (std::chrono::steady_clock::now() >= deadline) {
       return false;
     }

@@ -124,9 +124,6 @@ uint16_t FreeLoopbackPort();
 // process; null when there is none.
 HWND FindHostWindow();
 
-// Waits until no window of that class is left; false when one still is.
-bool WaitUntilNoHostWindow(std::chrono::milliseconds limit = kHostPatience);
-
 // Whether the single-instance mutex exists, that is whether a host process
 // (or this one) holds it.
 bool SingleInstanceMutexExists();

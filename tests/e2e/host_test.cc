@@ -134,7 +134,7 @@ TEST_F(HostTest, ASecondStartHandsOverToTheFirstAndExits) {
 TEST_F(HostTest, AHeldMutexWithoutAWindowEndsTheStartWithOne) {
   const HANDLE mutex = CreateMutexW(nullptr, FALSE, L"mirl.mutex");
   ASSERT_NE(mutex, nullptr);
-  auto host = HostProcess::Start(folder_, {{}, false});
+  auto host = HostProcess::Start(folder_, {{}, false, false});
   ASSERT_TRUE(host);
   EXPECT_EQ(host->WaitForExit(), std::optional<DWORD>(1));
   EXPECT_EQ(FindHostWindow(), nullptr);
