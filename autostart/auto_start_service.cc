@@ -26,6 +26,13 @@ std::wstring ReadWideArgument(const ArgumentMap& arguments, std::string_view key
   return Utf8ToWide(ReadStringArgument(arguments, key));
 }
 
+// Names and paths reach the Task Scheduler as COM strings, which end at the
+// first NUL: "a\0b" would name the task "a", and "\0x" the empty name, for
+// which the Task Scheduler makes one up.
+bool HoldsNul(const std::wstring& text) {
+  return text.find(L'\0') != std::wstring::npos;
+}
+
 HRESULT GetTask(ITaskFolder* folder, const std::wstring& task_name, ComPtr<IRegisteredTask>& task) {
   return CallWithComString(task_name, [&](BSTR name) { return folder->GetTask(name, &task); });
 }
@@ -58,6 +65,10 @@ void AutoStartTask::SetAutoStart(const ArgumentMap& arguments, const SharedReply
     reply->Error("invalid_arguments", "Task name or app path is empty");
     return;
   }
+  if (HoldsNul(task_name) || HoldsNul(app_path)) {
+    reply->Error("invalid_arguments", "Task name or app path contains a NUL character");
+    return;
+  }
 
   std::lock_guard<std::mutex> lock(TaskLock);
   // Declared after the lock, so the task, folder and service are released
@@ -81,6 +92,9 @@ void AutoStartTask::SetAutoStart(const ArgumentMap& arguments, const SharedReply
 }
 
 bool AutoStartTask::QueryEnabled(const std::wstring& task_name) {
+  if (HoldsNul(task_name)) {
+    return false;
+  }
   const RootFolderConnection connection = OpenRootFolder();
   if (!connection.opened()) {
     return false;
@@ -105,7 +119,7 @@ void AutoStartTask::RefreshOnInit(const ArgumentMap& arguments) {
     return;
   }
   const std::wstring app_path = ReadWideArgument(arguments, "appPath");
-  if (app_path.empty()) {
+  if (app_path.empty() || HoldsNul(app_path)) {
     return;
   }
   std::lock_guard<std::mutex> lock(TaskLock);

@@ -26,13 +26,17 @@ struct RootFolderConnection;
 class AutoStartTask {
  public:
   // "set_auto_start": creates, enables, corrects or disables the task named by
-  // "taskName" for "appPath"; answers through `reply` exactly once.
+  // "taskName" for "appPath"; answers through `reply` exactly once. A name or
+  // path that is empty or holds a NUL is refused before the Task Scheduler
+  // is asked anything.
   static void SetAutoStart(const ArgumentMap& arguments, const SharedReply& reply);
 
-  // Whether the task exists and is enabled; any failure reads as false.
+  // Whether the task exists and is enabled; any failure reads as false, and
+  // so does a name holding a NUL, without asking.
   static bool QueryEnabled(const std::wstring& task_name);
 
-  // Run for every "init": brings an enabled task up to date with "appPath".
+  // Run for every "init": brings an enabled task up to date with "appPath";
+  // a name or path holding a NUL changes nothing.
   // Opens its own apartment; reports nothing.
   static void RefreshOnInit(const ArgumentMap& arguments);
 

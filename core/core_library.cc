@@ -1,10 +1,13 @@
 #include "core/core_library.h"
 
+#include <memory>
 #include <mutex>
 
 #include "bridge/no_destructor.h"
+#include "bridge/worker.h"
 #include "core/core_library_state.h"
 #include "core/core_session.h"
+#include "core/one_shot_signal.h"
 
 namespace corvane {
 
@@ -55,20 +58,49 @@ bool UnloadWithinLimit(CoreLibraryState& state) {
   return true;
 }
 
+namespace {
+
+// The steps of the last unload, on a thread of their own.
+void UnloadForGood(CoreLibraryState& state) {
+  if (UnloadWithinLimit(state)) {
+    return;
+  }
+  // A call is stuck inside the library. Nothing of the core must keep
+  // running once the process is gone, so it is still switched off and exited
+  // beside the stuck call, as calls from several threads may be. When a
+  // reload holds the table itself, stuck in the core, the table may not be
+  // read: then nothing is called.
+  std::shared_lock hold(state.table_lock, std::defer_lock);
+  if (!hold.try_lock_for(UnloadWaitLimitOf(state))) {
+    return;
+  }
+  CoreSession::SwitchOffWith(state.table);
+  CoreSession::ExitWith(state.table);
+}
+
+}  // namespace
+
 void CoreLibrary::Unload(bool ending) {
   if (!ending) {
     return;
   }
   auto& state = TheCoreLibraryState();
-  if (UnloadWithinLimit(state)) {
+  if (state.closed.exchange(true)) {
     return;
   }
-  // A call is stuck inside the library. The process may be about to end:
-  // nothing of the core must keep running, so it is still switched off and
-  // exited, beside the stuck call, as calls from several threads may be.
-  const auto hold = Acquire();
-  CoreSession::SwitchOffWith(hold.entry_points());
-  CoreSession::ExitWith(hold.entry_points());
+  // The caller is the window's thread, which must not be held by a core call
+  // that never comes back: it waits for the steps only as long as their own
+  // two waits may take, and leaves a stuck thread behind.
+  auto finished = std::make_shared<OneShotSignal>();
+  const auto unload = [&state, finished] {
+    UnloadForGood(state);
+    finished->Raise();
+  };
+  if (!StartDetachedThread(unload)) {
+    unload();
+    return;
+  }
+  finished->WaitFor(2 * UnloadWaitLimitOf(state));
 }
 
 bool CoreLibrary::IsLoaded() {
@@ -87,6 +119,11 @@ void CoreLibrary::SetUnloadWaitLimitForTesting(std::optional<std::chrono::millis
   auto& state = TheCoreLibraryState();
   std::lock_guard lock(state.seam_mutex);
   state.unload_wait_limit_override = limit;
+}
+
+void CoreLibrary::ResetForTesting() {
+  Unload(true);
+  TheCoreLibraryState().closed = false;
 }
 
 void CoreLibrary::SetLoadTimeLimitForTesting(std::optional<std::chrono::milliseconds> limit) {

@@ -48,11 +48,18 @@ class CoreLibrary {
   // the call's worker. Two loads run one after the other.
   static void Load(const SharedReply& reply);
 
-  // Switches the tunnel off, exits the core, frees the library and clears the
-  // table; nothing at all when `ending` is false. Waits for calls already
-  // inside the library, within a limit: a call that never comes back keeps
-  // the library from being freed under it, and then the tunnel is still
-  // switched off and the core exited, but the library stays.
+  // The process's last unload, at the end of the message loop or of the
+  // logon session; nothing at all when `ending` is false. Switches the
+  // tunnel off, exits the core, frees the library and clears the table, and
+  // from then on nothing loads it again: a load still under way is freed and
+  // answered as failed. Returns within twice the unload wait limit whatever
+  // the core does: the calls into the core run on a thread of their own. A
+  // call that does not come back keeps the library from being freed under
+  // it; the tunnel is then still switched off and the core exited beside it,
+  // unless a reload holds the table while itself stuck, in which case
+  // nothing can be called safely and nothing is. Only the first call does
+  // anything: after the end of the session, the unload of the process's end
+  // calls nothing.
   static void Unload(bool ending);
 
   static bool IsLoaded();
@@ -62,6 +69,8 @@ class CoreLibrary {
   static void SetExecutablePathForTesting(std::optional<module_os::NativeString> path);
   static void SetLoadTimeLimitForTesting(std::optional<std::chrono::milliseconds> limit);
   static void SetUnloadWaitLimitForTesting(std::optional<std::chrono::milliseconds> limit);
+  // Unloads, then lets loads fill the table again. Only while no call runs.
+  static void ResetForTesting();
 };
 
 }  // namespace corvane

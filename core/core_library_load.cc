@@ -28,6 +28,17 @@ std::chrono::milliseconds LoadTimeLimitOf(CoreLibraryState& state) {
 void CoreLibrary::Load(const SharedReply& reply) {
   auto& state = TheCoreLibraryState();
   std::lock_guard serial(state.load_mutex);
+  const module_os::NativeString path = LibraryPathBeside(ExecutablePathOf(state));
+  const auto reply_not_loaded = [&reply, &path](uint32_t error) {
+    reply->Error("file_not_found",
+                 module_os::ToUtf8(path) + " not found. Error code: " + std::to_string(error));
+  };
+
+  // After the process's last unload nothing loads the library again.
+  if (state.closed) {
+    reply_not_loaded(module_os::kShutdownInProgress);
+    return;
+  }
 
   // A call stuck inside the loaded library keeps it loaded, and in use:
   // freeing it under the call is not an option.
@@ -36,7 +47,7 @@ void CoreLibrary::Load(const SharedReply& reply) {
     return;
   }
 
-  auto request = std::make_shared<LoadRequest>(LibraryPathBeside(ExecutablePathOf(state)));
+  auto request = std::make_shared<LoadRequest>(path);
   if (!StartDetachedThread([request] { request->Run(); })) {
     reply->Error(kWorkerStartFailed, kWorkerStartFailedMessage);
     return;
@@ -50,16 +61,26 @@ void CoreLibrary::Load(const SharedReply& reply) {
     return;
   }
   if (outcome->module == nullptr) {
-    reply->Error("file_not_found", module_os::ToUtf8(request->path()) +
-                                       " not found. Error code: " + std::to_string(outcome->error));
+    reply_not_loaded(outcome->error);
     return;
   }
 
+  bool stored = false;
   {
     std::unique_lock exclusive(state.table_lock);
-    state.module = outcome->module;
-    state.table = ResolveEntryPoints(
-        [module = outcome->module](const char* name) { return module_os::ResolveSymbol(module, name); });
+    // Decided under the table's lock, so the last unload either finds this
+    // library in the table and unloads it, or the table is never filled.
+    if (!state.closed) {
+      state.module = outcome->module;
+      state.table = ResolveEntryPoints(
+          [module = outcome->module](const char* name) { return module_os::ResolveSymbol(module, name); });
+      stored = true;
+    }
+  }
+  if (!stored) {
+    module_os::ReleaseModule(outcome->module);
+    reply_not_loaded(module_os::kShutdownInProgress);
+    return;
   }
   reply->Success();
 }

@@ -3,6 +3,7 @@
 #ifndef CORVANE_CORE_CORE_LIBRARY_STATE_H_
 #define CORVANE_CORE_CORE_LIBRARY_STATE_H_
 
+#include <atomic>
 #include <chrono>
 #include <mutex>
 #include <optional>
@@ -23,6 +24,10 @@ struct CoreLibraryState {
 
   // Orders whole loads, including their wait for the loading thread.
   std::mutex load_mutex;
+
+  // Set when the process's last unload begins (the end of the session or of
+  // the message loop): from then on no load fills the table again.
+  std::atomic<bool> closed{false};
 
   std::mutex seam_mutex;
   std::optional<module_os::NativeString> executable_path_override;

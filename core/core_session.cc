@@ -27,6 +27,11 @@ struct SessionFacts {
   // only what finished workers stored.
   std::atomic<bool> init_running{false};
   std::atomic<bool> switch_on_running{false};
+  // Taken by the one switch-off that may call the core; the state says "on"
+  // until that call has returned, so the state alone would let a double
+  // click through, and a late switch-off overwrite what a following
+  // switch-on stored.
+  std::atomic<bool> switch_off_running{false};
 };
 
 SessionFacts facts;
@@ -39,6 +44,14 @@ int64_t SteadyNow() {
 
 bool IsOn(int32_t state) {
   return state >= 0;
+}
+
+// Until the steady clock (the one the core's own journal reads) shows
+// `deadline`: a single sleep may wake a hair before it.
+void SleepUntilSteady(int64_t deadline) {
+  for (int64_t now = SteadyNow(); now < deadline; now = SteadyNow()) {
+    std::this_thread::sleep_for(std::chrono::nanoseconds(deadline - now));
+  }
 }
 
 struct DeviceTexts {
@@ -113,8 +126,8 @@ void RunSwitchOn(const SwitchOnTexts& texts, const SharedReply& reply) {
 
   // Only the first switch-on after init waits, and it waits holding nothing.
   const int64_t earliest = facts.earliest_switch_on.exchange(0);
-  if (earliest > 0 && earliest > SteadyNow()) {
-    std::this_thread::sleep_until(std::chrono::steady_clock::time_point(std::chrono::nanoseconds(earliest)));
+  if (earliest > 0) {
+    SleepUntilSteady(earliest);
   }
 
   const auto result = CallSwitchOn(proxy);
@@ -179,19 +192,28 @@ CoreOutcome CoreSession::Exit() {
 }
 
 CoreOutcome CoreSession::SwitchOffWith(const EntryPoints& table) {
+  const CoreOutcome already_off{"already_tunnel_off", "Already tunnel off"};
+  if (facts.switch_off_running.exchange(true)) {
+    return already_off;
+  }
+  // Read once this call owns the switch-off, so no other changes it meanwhile.
   const int32_t state = facts.tunnel_state;
+  CoreOutcome outcome;
   if (!IsOn(state)) {
-    return {"already_tunnel_off", "Already tunnel off"};
+    outcome = already_off;
+  } else {
+    const bool proxy = state == static_cast<int32_t>(TunnelState::kProxyOn) ||
+                       (state == static_cast<int32_t>(TunnelState::kTunnelOn) && facts.proxy_mode);
+    const auto off = proxy ? table.op_proxy_off : table.op_tunnel_off;
+    if (off == nullptr) {
+      outcome = {kSymbolNotFound, "Failed to lookup tunnel off symbols"};
+    } else {
+      off();
+      facts.tunnel_state = static_cast<int32_t>(TunnelState::kOff);
+    }
   }
-  const bool proxy = state == static_cast<int32_t>(TunnelState::kProxyOn) ||
-                     (state == static_cast<int32_t>(TunnelState::kTunnelOn) && facts.proxy_mode);
-  const auto off = proxy ? table.op_proxy_off : table.op_tunnel_off;
-  if (off == nullptr) {
-    return {kSymbolNotFound, "Failed to lookup tunnel off symbols"};
-  }
-  off();
-  facts.tunnel_state = static_cast<int32_t>(TunnelState::kOff);
-  return {};
+  facts.switch_off_running = false;
+  return outcome;
 }
 
 CoreOutcome CoreSession::ExitWith(const EntryPoints& table) {
@@ -221,6 +243,7 @@ void CoreSession::ResetForTesting() {
   facts.earliest_switch_on = 0;
   facts.init_running = false;
   facts.switch_on_running = false;
+  facts.switch_off_running = false;
 }
 
 }  // namespace corvane

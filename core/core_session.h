@@ -37,7 +37,10 @@ class CoreSession {
   // its worker, then starts the switch-on worker, which answers.
   static void SwitchOn(const ArgumentMap& arguments, const SharedReply& reply);
 
-  // Any thread except the platform thread: they call into the core.
+  // Any thread except the platform thread: they call into the core. One
+  // switch-off at a time reaches the core; another that arrives meanwhile,
+  // the unload's included, finds the tunnel as good as off and is answered
+  // "already_tunnel_off".
   static CoreOutcome SwitchOff();
   static CoreOutcome Exit();
 

@@ -21,6 +21,10 @@ struct LoadOutcome {
   uint32_t error = 0;  // the system's last-error code when module is null
 };
 
+// The error a load is answered with once the process's last unload has
+// begun: the system's own code for a shutdown in progress.
+extern const uint32_t kShutdownInProgress;
+
 // The full path of the running executable; empty when it cannot be read.
 NativeString ExecutablePath();
 
@@ -28,6 +32,18 @@ NativeString ExecutablePath();
 // beside it and in the system folders, never in the current directory or
 // along PATH: the process runs elevated.
 LoadOutcome LoadModule(const NativeString& path);
+
+#ifdef _WIN32
+// One LoadLibraryExW with the given flags.
+using LoadWithFlags = LoadOutcome (*)(const NativeString& path, uint32_t flags);
+
+// LoadModule over `load`. The search flags it asks for first are unknown to
+// Windows 7 and 8 without their loader update, which refuse them with
+// ERROR_INVALID_PARAMETER; then, and only then, it loads by the full path
+// with LOAD_WITH_ALTERED_SEARCH_PATH, which looks for the library's own
+// dependencies in its folder first.
+LoadOutcome LoadModuleWith(const NativeString& path, LoadWithFlags load);
+#endif
 
 // The address exported under `name`, or null.
 void* ResolveSymbol(ModuleHandle module, const char* name);

@@ -8,6 +8,8 @@
 
 namespace corvane::module_os {
 
+const uint32_t kShutdownInProgress = ESHUTDOWN;
+
 NativeString ExecutablePath() {
   std::string path(PATH_MAX, '\0');
   const ssize_t length = readlink("/proc/self/exe", path.data(), path.size());

@@ -27,13 +27,30 @@ NativeString ExecutablePath() {
   }
 }
 
-LoadOutcome LoadModule(const NativeString& path) {
-  HMODULE module = LoadLibraryExW(path.c_str(), nullptr,
-                                  LOAD_LIBRARY_SEARCH_DLL_LOAD_DIR | LOAD_LIBRARY_SEARCH_SYSTEM32);
+const uint32_t kShutdownInProgress = ERROR_SHUTDOWN_IN_PROGRESS;
+
+namespace {
+
+LoadOutcome LoadLibraryWithFlags(const NativeString& path, uint32_t flags) {
+  HMODULE module = LoadLibraryExW(path.c_str(), nullptr, flags);
   if (module == nullptr) {
     return {nullptr, static_cast<uint32_t>(GetLastError())};
   }
   return {module, 0};
+}
+
+}  // namespace
+
+LoadOutcome LoadModuleWith(const NativeString& path, LoadWithFlags load) {
+  const LoadOutcome outcome = load(path, LOAD_LIBRARY_SEARCH_DLL_LOAD_DIR | LOAD_LIBRARY_SEARCH_SYSTEM32);
+  if (outcome.module == nullptr && outcome.error == ERROR_INVALID_PARAMETER) {
+    return load(path, LOAD_WITH_ALTERED_SEARCH_PATH);
+  }
+  return outcome;
+}
+
+LoadOutcome LoadModule(const NativeString& path) {
+  return LoadModuleWith(path, LoadLibraryWithFlags);
 }
 
 void* ResolveSymbol(ModuleHandle module, const char* name) {

@@ -17,6 +17,15 @@ bool TableLock::try_lock_shared() {
   return true;
 }
 
+bool TableLock::try_lock_shared_for(std::chrono::milliseconds limit) {
+  std::unique_lock lock(mutex_);
+  if (!changed_.wait_for(lock, limit, [this] { return !writer_ && writers_waiting_ == 0; })) {
+    return false;
+  }
+  ++readers_;
+  return true;
+}
+
 void TableLock::unlock_shared() {
   std::lock_guard lock(mutex_);
   if (--readers_ == 0) {

@@ -21,6 +21,7 @@ class TableLock {
   void lock_shared();
   // Never waits: false while the table is held or wanted exclusively.
   bool try_lock_shared();
+  bool try_lock_shared_for(std::chrono::milliseconds limit);
   void unlock_shared();
 
   void lock();

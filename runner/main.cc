@@ -2,6 +2,7 @@
 #include <windows.h>
 #include <objbase.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <utility>
@@ -54,8 +55,21 @@ int RunApplication() {
   return EXIT_SUCCESS;
 }
 
+// Detached workers may still be answering, or be stuck in the core, when the
+// shutdown order is done. Returning would have the runtime destroy static
+// objects under them (the client wrapper's codecs among them), and even
+// ExitProcess runs the libraries' detach code after killing the workers,
+// code that may wait for a lock a killed worker held. So the process ends
+// here, at once, with nothing run after the shutdown order.
+[[noreturn]] void EndProcess(int exit_code) {
+  std::fflush(nullptr);
+  TerminateProcess(GetCurrentProcess(), static_cast<UINT>(exit_code));
+  // Not reached: the call ends the calling thread with the rest.
+  ExitProcess(static_cast<UINT>(exit_code));
+}
+
 }  // namespace
 
 int APIENTRY wWinMain(HINSTANCE, HINSTANCE, wchar_t*, int) {
-  return RunApplication();
+  EndProcess(RunApplication());
 }

@@ -126,6 +126,52 @@ TEST_F(AutoStartServiceTest, EmptyNameOrPathIsRefusedBeforeAnyTaskSchedulerCall)
   EXPECT_EQ(model().Calls(ModelCall::kCreateInstance), 0);
 }
 
+// COM strings end at the first NUL: such a name would reach the Task
+// Scheduler as another task's ("a\0b" as "a") or as none at all ("\0x",
+// for which it makes a name up), and such a path as a shorter one.
+TEST_F(AutoStartServiceTest, TextHoldingANulNeverReachesTheTaskScheduler) {
+  DefinitionData task_a = LogonTaskShape(kOldAppPath);
+  task_a.settings.enabled = VARIANT_TRUE;
+  model().StoreTask(L"a", task_a);
+  const auto with = [](const std::string& name, const std::string& path, const char* enable) {
+    ArgumentMap arguments = Arguments({{"enable", enable}});
+    arguments[flutter::EncodableValue("taskName")] = flutter::EncodableValue(name);
+    arguments[flutter::EncodableValue("appPath")] = flutter::EncodableValue(path);
+    return arguments;
+  };
+  const std::string cut_name("a\0b", 3);
+  const std::string nameless("\0x", 2);
+  const std::string cut_path("C:\\a.exe\0b.exe", 14);
+  const struct {
+    const char* what;
+    std::string name;
+    std::string path;
+  } cases[] = {
+      {"a name that would be cut short", cut_name, kAppPathUtf8},
+      {"a name that would be empty", nameless, kAppPathUtf8},
+      {"a path that would be cut short", "a", cut_path},
+  };
+  for (const auto& c : cases) {
+    for (const char* enable : {"1", "0"}) {
+      SCOPED_TRACE(std::string(c.what) + ", enable " + enable);
+      const auto answers = SetAutoStart(with(c.name, c.path, enable));
+      ASSERT_EQ(answers.size(), 1u);
+      EXPECT_EQ(answers[0].kind, RecordedAnswer::Kind::kError);
+      EXPECT_EQ(answers[0].code, "invalid_arguments");
+      EXPECT_EQ(answers[0].message, "Task name or app path contains a NUL character");
+    }
+  }
+  EXPECT_FALSE(AutoStartTask::QueryEnabled(std::wstring(L"a\0b", 3)));
+  EXPECT_EQ(model().Calls(ModelCall::kCreateInstance), 0);
+
+  // The refresh of "init" asks whether "a" is on, and then leaves it alone.
+  AutoStartTask::RefreshOnInit(with(cut_name, kAppPathUtf8, "1"));
+  AutoStartTask::RefreshOnInit(with("a", cut_path, "1"));
+  ExpectAllReleased();
+  EXPECT_EQ(model().FindTask(L"a"), std::optional<DefinitionData>(task_a));
+  EXPECT_TRUE(model().Registrations().empty());
+}
+
 // "enable" is a string flag: on for "1" alone. An enabled task with an old
 // path shows both ways: on corrects the path, off clears the flag.
 TEST_F(AutoStartServiceTest, EnableIsOnOnlyForTheStringOne) {

@@ -40,6 +40,8 @@ TEST(DebugChannelChild, WriteLines) {
   CallHandler(DebugChannelHandler, "OutputDebugString", Args({{"message", EncodableValue("first\r\nsecond\n")}}));
   CallHandler(DebugChannelHandler, "OutputDebugString", EncodableValue());
   CallHandler(DebugChannelHandler, "outputDebugString", Args({{"message", EncodableValue("never")}}));
+  CallHandler(DebugChannelHandler, "OutputDebugString",
+              Args({{"message", EncodableValue(std::string("cut\0short", 9))}}));
   CallHandler(DebugChannelHandler, "OutputDebugString", Args({{"message", EncodableValue("end")}}));
 }
 
@@ -132,7 +134,8 @@ std::vector<DebugLine> RunChildUnderDebugger() {
 TEST(DebugChannelTest, EachMessageReachesTheDebuggerOutputAsOneUnchangedString) {
   const auto lines = RunChildUnderDebugger();
   // The runtime may write lines of its own; ours come in order, as sent.
-  const std::vector<std::wstring> sent = {kOutsideAscii, L"first\r\nsecond\n", L"", L"end"};
+  // A message holding a NUL is written up to it.
+  const std::vector<std::wstring> sent = {kOutsideAscii, L"first\r\nsecond\n", L"", L"cut", L"end"};
   std::vector<std::wstring> expected, ours;
   for (const auto& line : lines) {
     const auto as_seen = [&line](const std::wstring& text) { return line.unicode ? text : AsSeenInAnsi(text); };

@@ -165,6 +165,32 @@ TEST_F(SessionTest, AnOnArrivingWhileTheFirstRunsIsRefused) {
   EXPECT_EQ(CallsOf("op_proxy_on").size(), 1u);
 }
 
+// A double click on "disconnect": the core is switched off once, and the
+// state that follows stays true for the next "on".
+TEST_F(SessionTest, OfRacingOffsOnlyOneReachesTheCore) {
+  EXPECT_EQ(SwitchOn(Args({{"useProxy", EncodableValue("1")}})), 0);
+  SetEnvironment("APP_OP_SIM_DELAYS_MS", "op_proxy_off=1000");
+  const std::shared_ptr<ReplyRecord> offs[] = {Call("off"), Call("off"), Call("off")};
+  int successes = 0;
+  for (const auto& off : offs) {
+    const Answer answer = off->Single();
+    if (answer.IsSuccess()) {
+      ++successes;
+    } else {
+      EXPECT_TRUE(answer.IsError("already_tunnel_off", "Already tunnel off")) << answer.code;
+    }
+  }
+  EXPECT_EQ(successes, 1);
+  EXPECT_EQ(CallsOf("op_proxy_off").size(), 1u);
+  EXPECT_EQ(CoreSession::State(), TunnelState::kOff);
+
+  SetEnvironment("APP_OP_SIM_DELAYS_MS", "");
+  EXPECT_EQ(SwitchOn(Args({{"useProxy", EncodableValue("1")}})), 0);
+  EXPECT_EQ(CoreSession::State(), TunnelState::kProxyOn);
+  EXPECT_TRUE(SwitchOff().IsSuccess());
+  EXPECT_EQ(CallsOf("op_proxy_off").size(), 2u);
+}
+
 TEST_F(SessionTest, WithoutOpTunnelOnTheProxyIsSwitchedOn) {
   LoadCore("subset");
   EXPECT_EQ(SwitchOn(), 0);

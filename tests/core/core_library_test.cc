@@ -124,7 +124,7 @@ TEST_F(CoreLibraryTest, AnInstallFolderOutsideTheAnsiCodePageLoads) {
   CoreLibrary::SetExecutablePathForTesting((folder / "corvane.exe").native());
   EXPECT_TRUE(Call("access")->Single().IsSuccess());
   EXPECT_TRUE(Call("get_tunnel_version")->Single().IsSuccess());
-  CoreLibrary::Unload(true);
+  CoreLibrary::ResetForTesting();
 
   // Its "file_not_found" message carries the same path as UTF-8.
   std::filesystem::remove(folder / "app-op.dll");

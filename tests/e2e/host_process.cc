@@ -85,8 +85,9 @@ std::unique_ptr<HostProcess> HostProcess::Start(const InstallFolder& folder, con
                                                 const HostEnvironment& environment) {
   // A host of an earlier test that is still going away would take this
   // start for a second one.
-  if (options.alone && !WaitUntilNoHostWindow()) {
-    ADD_FAILURE() << "a host window of an earlier start is still there";
+  if (options.alone && !WaitUntilNoHost()) {
+    ADD_FAILURE() << "a host of an earlier start is still there: "
+                  << (FindHostWindow() != nullptr ? "its window" : "its single-instance mutex");
     return nullptr;
   }
   const uint16_t port = FreeLoopbackPort();
@@ -126,27 +127,37 @@ std::unique_ptr<HostProcess> HostProcess::Start(const InstallFolder& folder, con
   host->process_ = info.hProcess;
   host->process_id_ = info.dwProcessId;
   host->port_ = port;
-  if (options.connect_driver) {
-    host->Reconnect();
+  if (options.connect_driver && !host->Reconnect()) {
+    return nullptr;
   }
   return host;
 }
 
-void HostProcess::Reconnect() {
+bool HostProcess::Reconnect() {
   driver_.reset();
   driver_ = flutter::EngineDriverClient::Connect(port_, kHostPatience);
   if (!driver_) {
     const auto code = WaitForExit(std::chrono::milliseconds(0));
     ADD_FAILURE() << "the engine driver never answered; the host "
                   << (code ? "ended with " + std::to_string(*code) : std::string("still runs"));
-    return;
+    return false;
   }
   const auto hello = driver_->WaitForHello(kHostPatience);
   if (!hello) {
     ADD_FAILURE() << "the engine never said hello";
-    return;
+    return false;
   }
   hello_ = *hello;
+  return true;
+}
+
+flutter::EncodableValue HostProcess::HelloField(const std::string& key) const {
+  const auto found = hello_.find(flutter::EncodableValue(key));
+  if (found == hello_.end()) {
+    ADD_FAILURE() << "the hello has no \"" << key << "\"";
+    return flutter::EncodableValue();
+  }
+  return found->second;
 }
 
 HostProcess::~HostProcess() {
@@ -158,7 +169,6 @@ HostProcess::~HostProcess() {
     }
     CloseHandle(process_);
   }
-  WaitUntilNoHostWindow();
 }
 
 std::optional<DWORD> HostProcess::WaitForExit(std::chrono::milliseconds limit) {
@@ -193,6 +203,10 @@ HWND HostProcess::WaitForWindow(bool visible, std::chrono::milliseconds limit) {
 flutter::MethodAnswer HostProcess::Call(const std::string& channel,
                                         const std::string& method,
                                         flutter::EncodableValue arguments) {
+  if (!driver_) {
+    ADD_FAILURE() << "no engine driver connection for " << method;
+    return {};
+  }
   const uint32_t id = driver_->Send(channel, flutter::EncodeStandardMethodCall(method, std::move(arguments)));
   const auto reply = driver_->WaitForReply(id, kHostPatience);
   if (!reply) {
@@ -225,9 +239,18 @@ HWND FindHostWindow() {
   return FindWindowW(kWindowClassName, nullptr);
 }
 
-bool WaitUntilNoHostWindow(std::chrono::milliseconds limit) {
+bool SingleInstanceMutexExists() {
+  const HANDLE mutex = OpenMutexW(SYNCHRONIZE, FALSE, kSingleInstanceMutexName);
+  if (mutex == nullptr) {
+    return false;
+  }
+  CloseHandle(mutex);
+  return true;
+}
+
+bool WaitUntilNoHost(std::chrono::milliseconds limit) {
   const auto deadline = std::chrono::steady_clock::now() + limit;
-  while (FindHostWindow() != nullptr) {
+  while (FindHostWindow() != nullptr || SingleInstanceMutexExists()) {
     if (std::chrono::steady_clock::now() >= deadline) {
       return false;
     }

@@ -68,7 +68,9 @@ using HostEnvironment = std::vector<std::pair<std::string, std::string>>;
 class HostProcess {
  public:
   // Starts the host from `folder` with the driver port and the core's
-  // journal set; connects to the driver unless told not to.
+  // journal set; connects to the driver unless told not to. Null, with the
+  // failure reported, when the host did not start or its driver never
+  // answered.
   static std::unique_ptr<HostProcess> Start(const InstallFolder& folder, const HostOptions& options = {},
                                             const HostEnvironment& environment = {});
 
@@ -88,11 +90,14 @@ class HostProcess {
   HWND WaitForWindow(bool visible, std::chrono::milliseconds limit = kHostPatience);
 
   // A new connection to the engine driver, with a new hello: the first one
-  // can come before the window has registered its plugins.
-  void Reconnect();
+  // can come before the window has registered its plugins. False, with the
+  // failure reported, when none came.
+  bool Reconnect();
 
   flutter::EngineDriverClient& driver() { return *driver_; }
   const flutter::EncodableMap& hello() const { return hello_; }
+  // One entry of the hello; null, with the failure reported, when missing.
+  flutter::EncodableValue HelloField(const std::string& key) const;
 
   // A method call on a channel through the engine driver, and its answer.
   flutter::MethodAnswer Call(const std::string& channel,
@@ -119,8 +124,13 @@ uint16_t FreeLoopbackPort();
 // process; null when there is none.
 HWND FindHostWindow();
 
-// Waits until no window of that class is left; false when one still is.
-bool WaitUntilNoHostWindow(std::chrono::milliseconds limit = kHostPatience);
+// Whether the single-instance mutex exists, that is whether a host process
+// (or this one) holds it.
+bool SingleInstanceMutexExists();
+
+// Waits until no host is left at all: no window of its class and no
+// single-instance mutex, which outlives the window while a host ends.
+bool WaitUntilNoHost(std::chrono::milliseconds limit = kHostPatience);
 
 }  // namespace corvane::testing
 

@@ -37,7 +37,7 @@ class HostResponsivenessTest : public ::testing::Test {
     ASSERT_TRUE(host_);
     window_ = host_->WaitForWindow(true);
     ASSERT_NE(window_, nullptr);
-    host_->Reconnect();
+    ASSERT_TRUE(host_->Reconnect());
   }
 
   // Once the core journal shows `entry_point` called.

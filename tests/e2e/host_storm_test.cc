@@ -219,7 +219,7 @@ TEST_F(HostStormTest, EveryCallIsAnsweredOnceAndNothingIsLeftBehind) {
   ASSERT_TRUE(host);
   const HWND window = host->WaitForWindow(true);
   ASSERT_NE(window, nullptr);
-  host->Reconnect();
+  ASSERT_TRUE(host->Reconnect());
 
   std::mt19937 random(20261216);
   ASSERT_EQ(Answer(*host, Call("access")).kind, MethodAnswer::Kind::kSuccess);

@@ -68,13 +68,12 @@ TEST_F(HostTest, StartsVisibleWithTheEngineDescribedAndThePluginsRegistered) {
 
   // The window is up, so its plugins are registered: a new connection's hello
   // lists them all.
-  host->Reconnect();
-  const auto& hello = host->hello();
-  EXPECT_EQ(hello.at(EncodableValue("entrypointArguments")), EncodableValue(EncodableList{}));
-  EXPECT_EQ(hello.at(EncodableValue("assetsPath")), EncodableValue("data\\flutter_assets"));
-  EXPECT_EQ(hello.at(EncodableValue("icuDataPath")), EncodableValue("data\\icudtl.dat"));
-  EXPECT_EQ(hello.at(EncodableValue("aotLibraryPath")), EncodableValue("data\\app.so"));
-  EXPECT_EQ(hello.at(EncodableValue("entrypoint")), EncodableValue(""));
+  ASSERT_TRUE(host->Reconnect());
+  EXPECT_EQ(host->HelloField("entrypointArguments"), EncodableValue(EncodableList{}));
+  EXPECT_EQ(host->HelloField("assetsPath"), EncodableValue("data\\flutter_assets"));
+  EXPECT_EQ(host->HelloField("icuDataPath"), EncodableValue("data\\icudtl.dat"));
+  EXPECT_EQ(host->HelloField("aotLibraryPath"), EncodableValue("data\\app.so"));
+  EXPECT_EQ(host->HelloField("entrypoint"), EncodableValue(""));
   EncodableList registrars;
   for (const char* name :
        {"AppLinksPluginCApi", "ConnectivityPlusWindowsPlugin", "FirebaseCorePluginCApi",
@@ -83,7 +82,7 @@ TEST_F(HostTest, StartsVisibleWithTheEngineDescribedAndThePluginsRegistered) {
         "WindowsNotificationPluginCApi"}) {
     registrars.emplace_back(name);
   }
-  EXPECT_EQ(hello.at(EncodableValue("pluginRegistrars")), EncodableValue(registrars));
+  EXPECT_EQ(host->HelloField("pluginRegistrars"), EncodableValue(registrars));
 
   // Both channels answer.
   EXPECT_EQ(host->CallVpn("get_tunnel_version").error_code, "symbol_not_found");
@@ -95,7 +94,7 @@ TEST_F(HostTest, TrayKeepsTheWindowHiddenAndEveryArgumentReachesTheEngine) {
   const wchar_t lone_surrogate[] = {L'x', static_cast<wchar_t>(0xD800), 0};
   auto host = HostProcess::Start(folder_, {{L"--tray", L"K\u00fchl", lone_surrogate, L"two words"}});
   ASSERT_TRUE(host);
-  EXPECT_EQ(host->hello().at(EncodableValue("entrypointArguments")),
+  EXPECT_EQ(host->HelloField("entrypointArguments"),
             EncodableValue(EncodableList{EncodableValue("--tray"), EncodableValue("K\xc3\xbchl"), EncodableValue(""),
                                          EncodableValue("two words")}));
   // Running and answering, yet never shown.
@@ -135,7 +134,7 @@ TEST_F(HostTest, ASecondStartHandsOverToTheFirstAndExits) {
 TEST_F(HostTest, AHeldMutexWithoutAWindowEndsTheStartWithOne) {
   const HANDLE mutex = CreateMutexW(nullptr, FALSE, L"mirl.mutex");
   ASSERT_NE(mutex, nullptr);
-  auto host = HostProcess::Start(folder_, {{}, false});
+  auto host = HostProcess::Start(folder_, {{}, false, false});
   ASSERT_TRUE(host);
   EXPECT_EQ(host->WaitForExit(), std::optional<DWORD>(1));
   EXPECT_EQ(FindHostWindow(), nullptr);
@@ -225,14 +224,14 @@ TEST_F(HostTest, MalformedDriverFramesCostOnlyTheirConnection) {
   };
   for (const auto& each : cases) {
     SCOPED_TRACE(each.what);
-    host->Reconnect();
+    ASSERT_TRUE(host->Reconnect());
     ASSERT_TRUE(host->driver().SendBytes(each.bytes));
     EXPECT_TRUE(host->driver().WaitForDisconnect(kHostPatience));
     EXPECT_TRUE(host->IsRunning());
   }
   // A well-formed message for a channel nobody handles is no fault of the
   // frame: it gets the empty answer and the connection stays.
-  host->Reconnect();
+  ASSERT_TRUE(host->Reconnect());
   const uint32_t id = host->driver().Send("no/such/channel", {1, 2, 3});
   EXPECT_EQ(host->driver().WaitForReply(id, kHostPatience), std::optional<std::vector<uint8_t>>(std::vector<uint8_t>{}));
   EXPECT_EQ(host->CallVpn("off").error_code, "already_tunnel_off");

@@ -25,7 +25,7 @@ void ChannelTest::SetUp() {
   ClearEnvironment("APP_OP_SIM_DELAYS_MS");
   ClearEnvironment("APP_OP_SIM_RESULTS");
   ClearEnvironment("APP_OP_SIM_LOAD_DELAY_MS");
-  CoreLibrary::Unload(true);
+  CoreLibrary::ResetForTesting();
   CoreLibrary::SetExecutablePathForTesting(std::nullopt);
   CoreLibrary::SetLoadTimeLimitForTesting(std::nullopt);
   CoreSession::ResetForTesting();

@@ -11,7 +11,7 @@ double TimedStart::MillisecondsSinceStart() const {
 
 TimedStart StartTimed(const testing::InstallFolder& folder, bool alone,
                       std::vector<std::wstring> arguments) {
-  if (alone && !testing::WaitUntilNoHostWindow()) {
+  if (alone && !testing::WaitUntilNoHost()) {
     return {};
   }
   TimedStart start;

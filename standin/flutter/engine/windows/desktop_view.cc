@@ -74,7 +74,12 @@ LRESULT FlutterDesktopView::HandleMessage(UINT message, WPARAM wparam, LPARAM lp
         ui_->Paint(dc, client);
       }
       EndPaint(window_, &paint);
-      engine_->OnFramePresented();
+      // A frame counts as presented only where it can be seen. Wine now and
+      // then paints the view while it is still a child of the message-only
+      // window, where no frame of the real engine would show.
+      if (IsWindowVisible(window_)) {
+        engine_->OnFramePresented();
+      }
       return 0;
     }
     case WM_ERASEBKGND:

@@ -15,6 +15,7 @@ namespace flutter {
 namespace {
 
 constexpr wchar_t kPortVariable[] = L"CORVANE_ENGINE_DRIVER_PORT";
+constexpr DWORD kAcceptRetryMilliseconds = 100;
 
 }  // namespace
 
@@ -106,9 +107,14 @@ void DriverServer::Run() {
   while (!stopping_) {
     const bool serving = client_ != INVALID_SOCKET;
     // While a client is served the listener is not watched: the next
-    // client waits in the backlog.
+    // client waits in the backlog. While none is, accept is also tried at
+    // every pause, not only on FD_ACCEPT: Wine was seen to record FD_ACCEPT
+    // before the connection could be accepted (accept then failed with
+    // WSAEWOULDBLOCK) and not to signal that connection again, so the next
+    // client was never accepted.
     const WSAEVENT events[] = {wake_event_, serving ? client_event_ : listener_event_};
-    if (WSAWaitForMultipleEvents(2, events, FALSE, WSA_INFINITE, FALSE) == WSA_WAIT_FAILED) {
+    const DWORD pause = serving ? WSA_INFINITE : kAcceptRetryMilliseconds;
+    if (WSAWaitForMultipleEvents(2, events, FALSE, pause, FALSE) == WSA_WAIT_FAILED) {
       return;
     }
     WSAResetEvent(wake_event_);

@@ -1,0 +1,158 @@
+// The process's last unload, at the end of the message loop or of the logon
+// session, against a core that misbehaves: it returns in bounded time, calls
+// nothing it must not, and nothing loads the library after it. An executable
+// of its own: stuck calls stay inside the library until the process ends.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <future>
+#include <memory>
+#include <string>
+#include <thread>
+
+#include "core/core_library.h"
+#include "core/module_os.h"
+#include "tests/support/channel_test.h"
+#include "tests/support/environment.h"
+
+namespace corvane::testing {
+namespace {
+
+using flutter::EncodableValue;
+
+class FinalUnloadTest : public ChannelTest {
+ protected:
+  void SetUp() override {
+    ChannelTest::SetUp();
+    CoreLibrary::SetUnloadWaitLimitForTesting(std::chrono::milliseconds(300));
+  }
+
+  void TearDown() override {
+    CoreLibrary::SetUnloadWaitLimitForTesting(std::nullopt);
+    ChannelTest::TearDown();
+  }
+
+  // The last unload on a thread of the test's own, so that one that never
+  // returns fails the test instead of hanging it.
+  static bool UnloadReturns() {
+    auto returned = std::make_shared<std::promise<void>>();
+    auto future = returned->get_future();
+    std::thread([returned] {
+      CoreLibrary::Unload(true);
+      returned->set_value();
+    }).detach();
+    return future.wait_for(kPatience) == std::future_status::ready;
+  }
+
+  void ProxyOn() {
+    const Answer on = Call("on", Args({{"useProxy", EncodableValue("1")}}))->Single();
+    ASSERT_TRUE(on.IsSuccess()) << on.code;
+  }
+
+  std::string NotLoadedAtTheEnd(const std::string& variant) const {
+    std::filesystem::path folder = ExecutableFolder();
+    if (!variant.empty()) {
+      folder = folder / "sim-variants" / variant;
+    }
+    return PathToUtf8(folder / "app-op.dll") +
+           " not found. Error code: " + std::to_string(module_os::kShutdownInProgress);
+  }
+
+  // The journal's kinds and names after the `nth` load line (1-based).
+  std::vector<std::string> EventsAfterLoad(size_t nth) const {
+    std::vector<std::string> events;
+    size_t loads = 0;
+    for (const auto& line : Journal()) {
+      if (loads >= nth && line.kind != "return") {
+        events.push_back(line.kind + " " + line.name);
+      }
+      loads += line.kind == "load";
+    }
+    return events;
+  }
+};
+
+TEST_F(FinalUnloadTest, ReturnsWhileAReloadIsStuckSwitchingOff) {
+  LoadCore();
+  ProxyOn();
+  SetEnvironment("APP_OP_SIM_DELAYS_MS", "op_proxy_off=forever");
+  const auto reload = Call("access");
+  ASSERT_TRUE(WaitForCalls("op_proxy_off", 1));
+
+  EXPECT_TRUE(UnloadReturns());
+  // The reload holds the table: nothing was called beside it.
+  EXPECT_EQ(CallsOf("op_proxy_off").size(), 1u);
+  EXPECT_EQ(CallsOf("op_tunnel_exit").size(), 0u);
+  EXPECT_EQ(reload->count(), 0u);
+}
+
+TEST_F(FinalUnloadTest, AReloadThatOutlivesItLeavesNothingLoaded) {
+  LoadCore();
+  ProxyOn();
+  SetEnvironment("APP_OP_SIM_DELAYS_MS", "op_proxy_off=1500");
+  const auto reload = Call("access");
+  ASSERT_TRUE(WaitForCalls("op_proxy_off", 1));
+  EXPECT_TRUE(UnloadReturns());
+
+  // Once the switch-off comes back, the reload exits and frees the library
+  // as it began to; what it then loads is freed at once, never used.
+  EXPECT_TRUE(reload->Single().IsError("file_not_found", NotLoadedAtTheEnd("")));
+  EXPECT_FALSE(CoreLibrary::IsLoaded());
+  EXPECT_EQ(CallsOf("op_proxy_off").size(), 1u);
+  EXPECT_EQ(CallsOf("op_tunnel_exit").size(), 1u);
+  EXPECT_EQ(EventsAfterLoad(2), (std::vector<std::string>{"unload app-op"}));
+}
+
+TEST_F(FinalUnloadTest, ALoadUnderWayIsFreedAndNoLaterOneStarts) {
+  SetEnvironment("APP_OP_SIM_LOAD_DELAY_MS", "1000");
+  UseCore("slowload");
+  const auto access = Call("access");
+  EXPECT_TRUE(UnloadReturns());
+  EXPECT_TRUE(access->Single().IsError("file_not_found", NotLoadedAtTheEnd("slowload")));
+  EXPECT_FALSE(CoreLibrary::IsLoaded());
+  // The load may have been refused before it began; if it began, what it
+  // loaded is gone again.
+  const auto events = EventsAfterLoad(0);
+  EXPECT_TRUE(events.empty() || events == (std::vector<std::string>{"load slowload", "unload slowload"}))
+      << ::testing::PrintToString(events);
+
+  const size_t lines = Journal().size();
+  EXPECT_TRUE(Call("access")->Single().IsError("file_not_found", NotLoadedAtTheEnd("slowload")));
+  EXPECT_EQ(Journal().size(), lines);
+}
+
+TEST_F(FinalUnloadTest, AStuckSwitchOffIsNotRepeated) {
+  LoadCore();
+  ProxyOn();
+  SetEnvironment("APP_OP_SIM_DELAYS_MS", "op_proxy_off=forever");
+  const auto off = Call("off");
+  ASSERT_TRUE(WaitForCalls("op_proxy_off", 1));
+
+  EXPECT_TRUE(UnloadReturns());
+  EXPECT_EQ(CallsOf("op_proxy_off").size(), 1u);
+  EXPECT_EQ(CallsOf("op_tunnel_exit").size(), 1u);
+  EXPECT_TRUE(CoreLibrary::IsLoaded());
+}
+
+// The end of the session unloads beside a stuck call; the unload at the end
+// of the message loop then calls nothing: no second switch-off or exit.
+TEST_F(FinalUnloadTest, AfterTheEndOfTheSessionTheLastUnloadCallsNothing) {
+  LoadCore();
+  ProxyOn();
+  SetEnvironment("APP_OP_SIM_DELAYS_MS", "op_install_driver=forever");
+  const auto stuck = Call("install_driver");
+  ASSERT_TRUE(WaitForCalls("op_install_driver", 1));
+  SetEnvironment("APP_OP_SIM_DELAYS_MS", "");
+
+  EXPECT_TRUE(UnloadReturns());
+  EXPECT_EQ(CallsOf("op_proxy_off").size(), 1u);
+  EXPECT_EQ(CallsOf("op_tunnel_exit").size(), 1u);
+
+  const size_t lines = Journal().size();
+  EXPECT_TRUE(UnloadReturns());
+  EXPECT_EQ(Journal().size(), lines);
+  EXPECT_EQ(stuck->count(), 0u);
+}
+
+}  // namespace
+}  // namespace corvane::testing
