@@ -21,6 +21,11 @@ if [ ! -f "$WINEPREFIX/system.reg" ]; then
   wineboot -i >>"$log" 2>&1 </dev/null || true
   wineserver -w
 fi
+# What an interrupted earlier run may have left without registering it;
+# whatever is still registered, the tests themselves uninstall.
+rm -rf "$WINEPREFIX/drive_c/Program Files/Corvane"
+find "$WINEPREFIX/drive_c" -name Corvane.lnk -path '*Start Menu*' -delete 2>/dev/null || true
+
 # Wine's own services start with the first program of a server; started
 # under this script's output pipe they would keep it open.
 wineserver -k 2>/dev/null || true

@@ -179,8 +179,9 @@ TEST_F(InstallerTest, InstallsPerMachineWithShortcutEntryAndAHostThatRuns) {
   ASSERT_TRUE(entry.has_value()) << "no entry among the installed programs";
   EXPECT_EQ(entry->at(L"DisplayName"), L"Corvane");
   EXPECT_EQ(entry->at(L"DisplayVersion"), package.version);
-  ASSERT_TRUE(entry->count(L"DisplayIcon")) << "the entry has no icon";
-  EXPECT_TRUE(std::filesystem::exists(entry->at(L"DisplayIcon"))) << entry->at(L"DisplayIcon");
+  EXPECT_EQ(entry->at(L"Publisher"), L"Tidewell");
+  const std::wstring icon = InstalledIcon(package.product_code);
+  EXPECT_TRUE(!icon.empty() && std::filesystem::file_size(icon) > 0) << "no product icon: " << icon;
 
   // The installed executable runs, and its logon task starts it from here.
   auto host = InstalledHost::Start(InstalledExecutable());
@@ -200,10 +201,8 @@ TEST_F(InstallerTest, InstallsPerMachineWithShortcutEntryAndAHostThatRuns) {
   EXPECT_EQ(task->second.actions[0].path, InstalledExecutable().native());
 }
 
-TEST_F(InstallerTest, AHigherVersionReplacesTheInstalledOneAndKeepsItsLogonTask) {
+TEST_F(InstallerTest, AHigherVersionReplacesTheInstalledOne) {
   ASSERT_EQ(Install(LowerPackage()).exit_code, 0u);
-  const DefinitionData task = TaskStarting(InstalledExecutable().native());
-  StoreTask(L"Corvane", task);
 
   const MsiexecRun run = Install(CurrentPackage());
 
@@ -212,18 +211,38 @@ TEST_F(InstallerTest, AHigherVersionReplacesTheInstalledOneAndKeepsItsLogonTask)
   ExpectInstalled("CORVANE_INSTALLER_BUNDLE", CurrentPackage());
   EXPECT_TRUE(StartMenuShortcut().has_value());
   EXPECT_FALSE(UninstallEntry(LowerPackage().product_code).has_value());
+}
+
+// Windows removes the replaced version with REMOVE=ALL and
+// UPGRADINGPRODUCTCODE naming the new one, and then the logon task must
+// stay: the new version's executable takes the same path. Wine 8's
+// msiexec leaves UPGRADINGPRODUCTCODE out of that removal, so this runs it
+// as Windows does.
+TEST_F(InstallerTest, TheRemovalThatAnUpgradeMakesKeepsTheLogonTask) {
+  ASSERT_EQ(Install(LowerPackage()).exit_code, 0u);
+  const DefinitionData task = TaskStarting(InstalledExecutable().native());
+  StoreTask(L"Corvane", task);
+
+  const MsiexecRun run = Uninstall(LowerPackage(), L"UPGRADINGPRODUCTCODE=" + CurrentPackage().product_code);
+
+  ASSERT_EQ(run.exit_code, 0u) << LogTail(run);
+  EXPECT_TRUE(Installed().empty());
   EXPECT_EQ(Tasks(), (standin::TaskTable{{L"Corvane", task}}));
 }
 
+// Wine's msiexec refuses the package as Windows does but keeps the launch
+// condition's message out of its log; the package carries it.
 TEST_F(InstallerTest, ALowerVersionIsRefusedWithAMessage) {
   ASSERT_EQ(Install(CurrentPackage()).exit_code, 0u);
 
   const MsiexecRun run = Install(LowerPackage());
 
-  EXPECT_EQ(run.exit_code, kInstallFailure);
-  EXPECT_TRUE(LogSays(run, L"A newer version of Corvane is already installed.")) << LogTail(run);
+  EXPECT_EQ(run.exit_code, kInstallFailure) << LogTail(run);
   EXPECT_EQ(Installed(), std::vector<std::wstring>{CurrentPackage().product_code});
   ExpectInstalled("CORVANE_INSTALLER_BUNDLE", CurrentPackage());
+  EXPECT_EQ(LaunchConditionMessage(LowerPackage(), L"NOT WIX_DOWNGRADE_DETECTED"),
+            L"A newer version of Corvane is already installed. Setup does not replace it with this older "
+            L"version.");
 }
 
 TEST_F(InstallerTest, UninstallRemovesEverythingAndTheTasksThatStartTheInstalledExecutable) {

@@ -12,8 +12,8 @@
 namespace corvane::testing {
 namespace {
 
-std::wstring QueryProperty(MSIHANDLE database, const std::wstring& name) {
-  const std::wstring query = L"SELECT `Value` FROM `Property` WHERE `Property` = '" + name + L"'";
+// The first column of the first row `query` selects; empty when none.
+std::wstring QueryText(MSIHANDLE database, const std::wstring& query) {
   MSIHANDLE view_handle = 0;
   if (MsiDatabaseOpenViewW(database, query.c_str(), &view_handle) != ERROR_SUCCESS) {
     return {};
@@ -28,6 +28,19 @@ std::wstring QueryProperty(MSIHANDLE database, const std::wstring& name) {
   wchar_t value[256] = {};
   DWORD size = 256;
   if (MsiRecordGetStringW(record.get(), 1, value, &size) != ERROR_SUCCESS) {
+    return {};
+  }
+  return value;
+}
+
+std::wstring QueryProperty(MSIHANDLE database, const std::wstring& name) {
+  return QueryText(database, L"SELECT `Value` FROM `Property` WHERE `Property` = '" + name + L"'");
+}
+
+std::wstring ProductInfo(const std::wstring& product_code, const wchar_t* property) {
+  wchar_t value[MAX_PATH] = {};
+  DWORD size = MAX_PATH;
+  if (MsiGetProductInfoW(product_code.c_str(), property, value, &size) != ERROR_SUCCESS) {
     return {};
   }
   return value;
@@ -70,6 +83,16 @@ Package ReadPackage(const std::filesystem::path& path) {
   return package;
 }
 
+std::wstring LaunchConditionMessage(const Package& package, const std::wstring& condition) {
+  MSIHANDLE database_handle = 0;
+  if (MsiOpenDatabaseW(package.path.c_str(), MSIDBOPEN_READONLY, &database_handle) != ERROR_SUCCESS) {
+    return {};
+  }
+  const MsiHandle database(database_handle);
+  return QueryText(database.get(), L"SELECT `Description` FROM `LaunchCondition` WHERE `Condition` = '" +
+                                       condition + L"'");
+}
+
 std::vector<std::wstring> InstalledProducts(const std::wstring& upgrade_code) {
   std::vector<std::wstring> products;
   wchar_t product[39] = {};
@@ -81,13 +104,11 @@ std::vector<std::wstring> InstalledProducts(const std::wstring& upgrade_code) {
 }
 
 std::wstring InstalledVersion(const std::wstring& product_code) {
-  wchar_t version[64] = {};
-  DWORD size = 64;
-  if (MsiGetProductInfoW(product_code.c_str(), INSTALLPROPERTY_VERSIONSTRING, version, &size) !=
-      ERROR_SUCCESS) {
-    return {};
-  }
-  return version;
+  return ProductInfo(product_code, INSTALLPROPERTY_VERSIONSTRING);
+}
+
+std::wstring InstalledIcon(const std::wstring& product_code) {
+  return ProductInfo(product_code, INSTALLPROPERTY_PRODUCTICON);
 }
 
 MsiexecRun RunMsiexec(const std::wstring& arguments, std::chrono::milliseconds limit) {

@@ -24,11 +24,18 @@ struct Package {
 // when it cannot be read.
 Package ReadPackage(const std::filesystem::path& path);
 
+// The message the package shows when its launch condition `condition`
+// does not hold; empty when it has no such condition.
+std::wstring LaunchConditionMessage(const Package& package, const std::wstring& condition);
+
 // The product codes installed under `upgrade_code`.
 std::vector<std::wstring> InstalledProducts(const std::wstring& upgrade_code);
 
 // The installed product's version string; empty when it is not installed.
 std::wstring InstalledVersion(const std::wstring& product_code);
+// The icon file registered for the installed product, which the list of
+// installed programs shows; empty when there is none.
+std::wstring InstalledIcon(const std::wstring& product_code);
 
 struct MsiexecRun {
   // None when msiexec did not end in time.
