@@ -1,22 +1,25 @@
 #!/usr/bin/env bash
-# Runs the installer's end-to-end tests in a Wine prefix of their own: they
-# install into Program Files and register the Task Scheduler model, which
-# must not meet the other tests' prefix. The prefix is made once and kept;
-# each test removes what an earlier one installed.
+# Runs the installer's end-to-end tests in a Wine prefix of their own, on an
+# X display of their own: they install into Program Files, register the
+# Task Scheduler model and start Corvane, none of which may meet the other
+# tests running meanwhile. The prefix is made once and kept; each test
+# removes what an earlier one installed.
 #   installer_cases.sh <installer_e2e_test.exe> <folder of make_test_packages.sh> <prefix folder>
 set -euo pipefail
 test_executable=$1
 packages=$(cd "$2" && pwd)
 mkdir -p "$3"
-export WINEPREFIX
-WINEPREFIX=$(cd "$3" && pwd)
+prefix=$(cd "$3" && pwd)
+source "$(dirname "${BASH_SOURCE[0]}")/../../tools/lib/env.sh"
+export WINEPREFIX=$prefix
 # No desktop entries on this machine for the shortcuts the package makes.
 export WINEARCH=win64 WINEDEBUG=-all WINEDLLOVERRIDES='mscoree,mshtml,winemenubuilder.exe='
 log=$WINEPREFIX.log
 
 windows_path() { printf 'Z:%s' "${1//\//\\}"; }
 
-trap 'wineserver -k 2>/dev/null || true' EXIT
+trap 'wineserver -k 2>/dev/null || true; stop_xvfb' EXIT
+start_xvfb
 if [ ! -f "$WINEPREFIX/system.reg" ]; then
   wineboot -i >>"$log" 2>&1 </dev/null || true
   wineserver -w
