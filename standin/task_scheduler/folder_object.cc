@@ -3,6 +3,7 @@
 #include <string>
 
 #include "standin/task_scheduler/definition_object.h"
+#include "standin/task_scheduler/registered_task_collection_object.h"
 #include "standin/task_scheduler/registered_task_object.h"
 
 namespace corvane::standin {
@@ -51,6 +52,35 @@ HRESULT FolderObject::GetTask(BSTR path, IRegisteredTask** task) {
     return HRESULT_FROM_WIN32(ERROR_FILE_NOT_FOUND);
   }
   HandOut(MakeModelObject<RegisteredTaskObject>(shared_model(), std::move(name)), task);
+  return result;
+}
+
+HRESULT FolderObject::GetTasks(LONG, IRegisteredTaskCollection** tasks) {
+  if (tasks == nullptr) {
+    return E_POINTER;
+  }
+  *tasks = nullptr;
+  const HRESULT result = model().Enter(ModelCall::kGetTasks);
+  if (FAILED(result)) {
+    return result;
+  }
+  HandOut(MakeModelObject<RegisteredTaskCollectionObject>(shared_model(), model().TaskNames()),
+          tasks);
+  return result;
+}
+
+HRESULT FolderObject::DeleteTask(BSTR name, LONG flags) {
+  const HRESULT result = model().Enter(ModelCall::kDeleteTask);
+  if (FAILED(result)) {
+    return result;
+  }
+  if (flags != 0) {
+    return E_INVALIDARG;
+  }
+  const std::wstring task = TaskName(name);
+  if (task.empty() || !model().DeleteTask(task)) {
+    return HRESULT_FROM_WIN32(ERROR_FILE_NOT_FOUND);
+  }
   return result;
 }
 

@@ -1,4 +1,5 @@
-// ITaskFolder for the root folder ("\"): finding and registering tasks.
+// ITaskFolder for the root folder ("\"): finding, listing, registering and
+// deleting tasks.
 #ifndef CORVANE_STANDIN_TASK_SCHEDULER_FOLDER_OBJECT_H_
 #define CORVANE_STANDIN_TASK_SCHEDULER_FOLDER_OBJECT_H_
 
@@ -15,6 +16,11 @@ class FolderObject final : public ModelObject<ITaskFolder> {
 
   // Fails for a task that does not exist.
   HRESULT STDMETHODCALLTYPE GetTask(BSTR path, IRegisteredTask** task) override;
+  // Every task of the folder as it is now; the model has no hidden tasks, so
+  // TASK_ENUM_HIDDEN changes nothing.
+  HRESULT STDMETHODCALLTYPE GetTasks(LONG flags, IRegisteredTaskCollection** tasks) override;
+  // `flags` is reserved and must be 0; fails for a task that does not exist.
+  HRESULT STDMETHODCALLTYPE DeleteTask(BSTR name, LONG flags) override;
   // Stores a copy of the definition as it is now.
   HRESULT STDMETHODCALLTYPE RegisterTaskDefinition(BSTR path, ITaskDefinition* definition,
                                                    LONG flags, VARIANT user, VARIANT password,
@@ -29,10 +35,6 @@ class FolderObject final : public ModelObject<ITaskFolder> {
     return E_NOTIMPL;
   }
   HRESULT STDMETHODCALLTYPE DeleteFolder(BSTR, LONG) override { return E_NOTIMPL; }
-  HRESULT STDMETHODCALLTYPE GetTasks(LONG, IRegisteredTaskCollection**) override {
-    return E_NOTIMPL;
-  }
-  HRESULT STDMETHODCALLTYPE DeleteTask(BSTR, LONG) override { return E_NOTIMPL; }
   HRESULT STDMETHODCALLTYPE RegisterTask(BSTR, BSTR, LONG, VARIANT, VARIANT, TASK_LOGON_TYPE,
                                          VARIANT, IRegisteredTask**) override {
     return E_NOTIMPL;

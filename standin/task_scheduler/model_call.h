@@ -1,11 +1,14 @@
 // The calls of the Task Scheduler model that a test can fail, block or
-// count: every call the auto-start component distinguishes.
+// count: every call the auto-start component and the uninstaller
+// distinguish.
 #ifndef CORVANE_STANDIN_TASK_SCHEDULER_MODEL_CALL_H_
 #define CORVANE_STANDIN_TASK_SCHEDULER_MODEL_CALL_H_
 
 #include <array>
 #include <cstddef>
+#include <optional>
 #include <ostream>
+#include <string_view>
 
 // X(enumerator, "what a test report calls it")
 #define CORVANE_MODEL_CALLS(X)                                                      \
@@ -14,7 +17,12 @@
   X(GetFolder, "ITaskService::GetFolder")                                           \
   X(NewTask, "ITaskService::NewTask")                                               \
   X(GetTask, "ITaskFolder::GetTask")                                                \
+  X(GetTasks, "ITaskFolder::GetTasks")                                              \
+  X(DeleteTask, "ITaskFolder::DeleteTask")                                          \
   X(RegisterTaskDefinition, "ITaskFolder::RegisterTaskDefinition")                  \
+  X(GetTaskCount, "IRegisteredTaskCollection::get_Count")                           \
+  X(GetTaskItem, "IRegisteredTaskCollection::get_Item")                             \
+  X(GetTaskName, "IRegisteredTask::get_Name")                                       \
   X(GetEnabled, "IRegisteredTask::get_Enabled")                                     \
   X(PutEnabled, "IRegisteredTask::put_Enabled")                                     \
   X(GetDefinition, "IRegisteredTask::get_Definition")                               \
@@ -87,6 +95,10 @@ inline constexpr std::size_t kModelCallCount = 0
     ;
 
 const char* ModelCallName(ModelCall call);
+
+// The call whose enumerator is `name` without its "k" ("DeleteTask"), for
+// faults named in the environment; nothing for an unknown name.
+std::optional<ModelCall> ModelCallFromName(std::string_view name);
 
 // Every call point, in declaration order.
 const std::array<ModelCall, kModelCallCount>& AllModelCalls();

@@ -1,6 +1,7 @@
 #include "standin/task_scheduler/registered_task_object.h"
 
 #include "standin/task_scheduler/definition_object.h"
+#include "standin/task_scheduler/model_property.h"
 
 namespace corvane::standin {
 namespace {
@@ -49,6 +50,10 @@ HRESULT RegisteredTaskObject::get_Definition(ITaskDefinition** definition) {
   }
   HandOut(MakeModelObject<DefinitionObject>(shared_model(), *stored), definition);
   return result;
+}
+
+HRESULT RegisteredTaskObject::get_Name(BSTR* name) {
+  return GetText(model(), ModelCall::kGetTaskName, name_, name);
 }
 
 }  // namespace corvane::standin

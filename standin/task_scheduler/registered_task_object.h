@@ -19,8 +19,9 @@ class RegisteredTaskObject final : public ModelObject<IRegisteredTask> {
   HRESULT STDMETHODCALLTYPE put_Enabled(VARIANT_BOOL enabled) override;
   // A copy: changing it changes nothing until it is registered.
   HRESULT STDMETHODCALLTYPE get_Definition(ITaskDefinition** definition) override;
+  // The name in the root folder, without the folder's backslash.
+  HRESULT STDMETHODCALLTYPE get_Name(BSTR* name) override;
 
-  HRESULT STDMETHODCALLTYPE get_Name(BSTR*) override { return E_NOTIMPL; }
   HRESULT STDMETHODCALLTYPE get_Path(BSTR*) override { return E_NOTIMPL; }
   HRESULT STDMETHODCALLTYPE get_State(TASK_STATE*) override { return E_NOTIMPL; }
   HRESULT STDMETHODCALLTYPE Run(VARIANT, IRunningTask**) override { return E_NOTIMPL; }

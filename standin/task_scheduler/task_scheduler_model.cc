@@ -147,6 +147,16 @@ std::optional<DefinitionData> TaskSchedulerModel::FindTask(const std::wstring& n
   return task->second;
 }
 
+std::vector<std::wstring> TaskSchedulerModel::TaskNames() const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  LoadTasks();
+  std::vector<std::wstring> names;
+  for (const auto& [name, definition] : tasks_) {
+    names.push_back(name);
+  }
+  return names;
+}
+
 std::vector<Registration> TaskSchedulerModel::Registrations() const {
   std::lock_guard<std::mutex> lock(mutex_);
   return registrations_;
@@ -174,6 +184,16 @@ bool TaskSchedulerModel::SetTaskEnabled(const std::wstring& name, VARIANT_BOOL e
     return false;
   }
   task->second.settings.enabled = enabled;
+  SaveTasks();
+  return true;
+}
+
+bool TaskSchedulerModel::DeleteTask(const std::wstring& name) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  LoadTasks();
+  if (tasks_.erase(name) == 0) {
+    return false;
+  }
   SaveTasks();
   return true;
 }

@@ -1,8 +1,8 @@
 // An in-memory Task Scheduler 2.0: the service, the root folder and the
 // tasks registered in it, modelled on Microsoft's documented behaviour for
-// the calls the auto-start component makes. Tests drive it through the
-// controls below: fail a call, hold a call until released, count calls and
-// live COM references, and read back every registration.
+// the calls the auto-start component and the uninstaller make. Tests drive
+// it through the controls below: fail a call, hold a call until released,
+// count calls and live COM references, and read back every registration.
 //
 // What it holds to, as the real service does: collections count from 1;
 // GetTask fails for a task that does not exist; get_Definition hands out a
@@ -10,9 +10,10 @@
 // copy, refuses a definition with nothing to run (no action, or an exec
 // action without a path) and keeps a well-known group by its account name,
 // which is what GroupId then reads back; put_Enabled on a registered task
-// changes the stored task at once. New objects carry the documented
-// defaults (see task_data.h). Methods the auto-start component does not
-// call answer E_NOTIMPL.
+// changes the stored task at once; GetTasks lists the tasks as they are at
+// that moment, and DeleteTask removes one for good. New objects carry the
+// documented defaults (see task_data.h). Methods neither of them calls
+// answer E_NOTIMPL.
 //
 // Optionally it keeps its tasks in a folder (see task_store_file.h), so that
 // several processes share them; the in-process server does that.
@@ -78,6 +79,8 @@ class TaskSchedulerModel : public std::enable_shared_from_this<TaskSchedulerMode
   // The tasks of the root folder.
   void StoreTask(const std::wstring& name, const DefinitionData& definition);
   std::optional<DefinitionData> FindTask(const std::wstring& name) const;
+  // In the order the service lists them (by name).
+  std::vector<std::wstring> TaskNames() const;
   std::vector<Registration> Registrations() const;
 
   // For the model's own objects.
@@ -88,6 +91,8 @@ class TaskSchedulerModel : public std::enable_shared_from_this<TaskSchedulerMode
   void Register(const Registration& registration);
   // False when the task does not exist.
   bool SetTaskEnabled(const std::wstring& name, VARIANT_BOOL enabled);
+  // False when the task does not exist.
+  bool DeleteTask(const std::wstring& name);
 
  private:
   struct CallPoint {

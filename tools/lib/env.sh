@@ -1,4 +1,5 @@
-# Shared set-up of tools/build, tools/test, tools/run and tools/bench:
+# Shared set-up of tools/build, tools/test, tools/run, tools/bench and
+# tools/package:
 # installing what is missing, the Wine prefix, the X display and the
 # persistent wineserver. Source it; it defines functions and paths only.
 
@@ -96,3 +97,6 @@ build_preset() {
 
 # What tools/bench needs beyond the native build.
 PACKAGES_BENCH=(libbenchmark-dev)
+
+# What tools/package and the installer tests need beyond the Windows build.
+PACKAGES_PACKAGE=(wixl msitools osslsigncode openssl)

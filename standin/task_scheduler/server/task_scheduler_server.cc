@@ -8,6 +8,7 @@
 #include <atomic>
 #include <cwchar>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "standin/task_scheduler/task_scheduler_model.h"
@@ -15,15 +16,36 @@
 namespace corvane::standin {
 namespace {
 
-std::wstring ReadStoreFolder() {
-  const DWORD size = GetEnvironmentVariableW(kTaskStoreVariable, nullptr, 0);
+std::wstring ReadVariable(const wchar_t* name) {
+  const DWORD size = GetEnvironmentVariableW(name, nullptr, 0);
   if (size == 0) {
     return {};
   }
-  std::wstring folder(size, L'\0');
-  const DWORD written = GetEnvironmentVariableW(kTaskStoreVariable, folder.data(), size);
-  folder.resize(written < size ? written : 0);
-  return folder;
+  std::wstring value(size, L'\0');
+  const DWORD written = GetEnvironmentVariableW(name, value.data(), size);
+  value.resize(written < size ? written : 0);
+  return value;
+}
+
+// The call points named in the environment fail from the start.
+void InjectNamedFailures(TaskSchedulerModel& model) {
+  const std::wstring names = ReadVariable(kFailuresVariable);
+  size_t start = 0;
+  while (start <= names.size()) {
+    size_t end = names.find(L',', start);
+    if (end == std::wstring::npos) {
+      end = names.size();
+    }
+    // The enumerators are plain ASCII.
+    std::string name;
+    for (size_t i = start; i < end; ++i) {
+      name += static_cast<char>(names[i] < 0x80 ? names[i] : L'?');
+    }
+    if (const std::optional<ModelCall> call = ModelCallFromName(name)) {
+      model.Inject(*call, E_ACCESSDENIED);
+    }
+    start = end + 1;
+  }
 }
 
 // A Task Scheduler that is slow to answer, for tests of what waits on it:
@@ -43,8 +65,11 @@ void WaitOutServiceDelay() {
 // One model per process, made at the first request, so every service of the
 // process sees the same tasks.
 const std::shared_ptr<TaskSchedulerModel>& ServerModel() {
-  static const std::shared_ptr<TaskSchedulerModel> model =
-      TaskSchedulerModel::Create(ReadStoreFolder());
+  static const std::shared_ptr<TaskSchedulerModel> model = [] {
+    auto created = TaskSchedulerModel::Create(ReadVariable(kTaskStoreVariable));
+    InjectNamedFailures(*created);
+    return created;
+  }();
   return model;
 }
 

@@ -22,6 +22,11 @@
 //   4. Optionally set CORVANE_TASK_SCHEDULER_DELAY_MS to a number of
 //      milliseconds that every new service takes to make, as a slow Task
 //      Scheduler would.
+//   5. Optionally set CORVANE_TASK_SCHEDULER_FAILURES to call points of the
+//      model (ModelCall enumerators without their "k", separated by commas,
+//      such as "DeleteTask"); each of them then fails with E_ACCESSDENIED,
+//      as the service refuses a caller without the rights. Unknown names
+//      are passed over.
 #ifndef CORVANE_STANDIN_TASK_SCHEDULER_SERVER_TASK_SCHEDULER_SERVER_H_
 #define CORVANE_STANDIN_TASK_SCHEDULER_SERVER_TASK_SCHEDULER_SERVER_H_
 
@@ -29,6 +34,7 @@ namespace corvane::standin {
 
 inline constexpr wchar_t kTaskStoreVariable[] = L"CORVANE_TASK_STORE";
 inline constexpr wchar_t kServiceDelayVariable[] = L"CORVANE_TASK_SCHEDULER_DELAY_MS";
+inline constexpr wchar_t kFailuresVariable[] = L"CORVANE_TASK_SCHEDULER_FAILURES";
 inline constexpr wchar_t kTaskSchedulerServerFile[] = L"corvane_task_scheduler_server.dll";
 
 }  // namespace corvane::standin

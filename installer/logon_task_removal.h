@@ -1,0 +1,32 @@
+// At uninstall, the logon tasks of the root task folder that start the
+// installed executable are removed. The host never deletes its task, and a
+// task left behind would start, as administrator and at every logon,
+// whatever file later takes that path.
+#ifndef CORVANE_INSTALLER_LOGON_TASK_REMOVAL_H_
+#define CORVANE_INSTALLER_LOGON_TASK_REMOVAL_H_
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace corvane {
+
+// Receives one line for the installer's log at a time.
+using InstallerLog = std::function<void(const std::wstring& line)>;
+
+struct LogonTaskRemoval {
+  std::vector<std::wstring> removed;
+  // Tasks that start the program but could not be removed.
+  std::vector<std::wstring> left;
+};
+
+// Removes every task of the root folder with an exec action whose path
+// names `program` (see NamesProgram); tasks that start anything else are
+// never touched. Runs inside the caller's COM apartment. Every failure is
+// written to `log` and passed over: a task that cannot be read or removed
+// stays, and the others are still handled.
+LogonTaskRemoval RemoveTasksStartingProgram(const std::wstring& program, const InstallerLog& log);
+
+}  // namespace corvane
+
+#endif  // CORVANE_INSTALLER_LOGON_TASK_REMOVAL_H_

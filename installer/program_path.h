@@ -1,0 +1,17 @@
+// Whether the path of a task's exec action names a given program.
+#ifndef CORVANE_INSTALLER_PROGRAM_PATH_H_
+#define CORVANE_INSTALLER_PROGRAM_PATH_H_
+
+#include <string>
+
+namespace corvane {
+
+// The same full path regardless of letter case, as Windows compares paths.
+// The action's path may be quoted or hold environment variables, both of
+// which the Task Scheduler accepts when it starts the task; a program that
+// is only named, or found through a relative path, does not count.
+bool NamesProgram(const std::wstring& action_path, const std::wstring& program);
+
+}  // namespace corvane
+
+#endif  // CORVANE_INSTALLER_PROGRAM_PATH_H_

@@ -1,0 +1,43 @@
+#include "standin/task_scheduler/registered_task_collection_object.h"
+
+#include <algorithm>
+
+#include "standin/task_scheduler/model_property.h"
+#include "standin/task_scheduler/registered_task_object.h"
+
+namespace corvane::standin {
+
+HRESULT RegisteredTaskCollectionObject::get_Count(LONG* count) {
+  return GetValue(model(), ModelCall::kGetTaskCount, static_cast<LONG>(names_.size()), count);
+}
+
+HRESULT RegisteredTaskCollectionObject::get_Item(VARIANT index, IRegisteredTask** task) {
+  if (task == nullptr) {
+    return E_POINTER;
+  }
+  *task = nullptr;
+  const HRESULT result = model().Enter(ModelCall::kGetTaskItem);
+  if (FAILED(result)) {
+    return result;
+  }
+  std::wstring name;
+  if (index.vt == VT_BSTR) {
+    name = index.bstrVal != nullptr ? std::wstring(index.bstrVal, SysStringLen(index.bstrVal))
+                                    : std::wstring();
+    if (std::find(names_.begin(), names_.end(), name) == names_.end()) {
+      return E_INVALIDARG;
+    }
+  } else {
+    VARIANT position;
+    VariantInit(&position);
+    if (FAILED(VariantChangeType(&position, &index, 0, VT_I4)) || position.lVal < 1 ||
+        static_cast<size_t>(position.lVal) > names_.size()) {
+      return E_INVALIDARG;
+    }
+    name = names_[static_cast<size_t>(position.lVal) - 1];
+  }
+  HandOut(MakeModelObject<RegisteredTaskObject>(shared_model(), std::move(name)), task);
+  return result;
+}
+
+}  // namespace corvane::standin

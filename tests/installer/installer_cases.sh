@@ -1,0 +1,42 @@
+#!/usr/bin/env bash
+# Runs the installer's end-to-end tests in a Wine prefix of their own, on an
+# X display of their own: they install into Program Files, register the
+# Task Scheduler model and start Corvane, none of which may meet the other
+# tests running meanwhile. The prefix is made once and kept; each test
+# removes what an earlier one installed.
+#   installer_cases.sh <installer_e2e_test.exe> <folder of make_test_packages.sh> <prefix folder>
+set -euo pipefail
+test_executable=$1
+packages=$(cd "$2" && pwd)
+mkdir -p "$3"
+prefix=$(cd "$3" && pwd)
+source "$(dirname "${BASH_SOURCE[0]}")/../../tools/lib/env.sh"
+export WINEPREFIX=$prefix
+# No desktop entries on this machine for the shortcuts the package makes.
+export WINEARCH=win64 WINEDEBUG=-all WINEDLLOVERRIDES='mscoree,mshtml,winemenubuilder.exe='
+log=$WINEPREFIX.log
+
+windows_path() { printf 'Z:%s' "${1//\//\\}"; }
+
+trap 'wineserver -k 2>/dev/null || true; stop_xvfb' EXIT
+start_xvfb
+if [ ! -f "$WINEPREFIX/system.reg" ]; then
+  wineboot -i >>"$log" 2>&1 </dev/null || true
+  wineserver -w
+fi
+# What an interrupted earlier run may have left without registering it;
+# whatever is still registered, the tests themselves uninstall.
+rm -rf "$WINEPREFIX/drive_c/Program Files/Corvane"
+find "$WINEPREFIX/drive_c" -name Corvane.lnk -path '*Start Menu*' -delete 2>/dev/null || true
+
+# Wine's own services start with the first program of a server; started
+# under this script's output pipe they would keep it open.
+wineserver -k 2>/dev/null || true
+wineserver -p
+wine cmd /c exit >>"$log" 2>&1 </dev/null || true
+
+CORVANE_INSTALLER_PACKAGE=$(windows_path "$(ls "$packages"/current/Corvane-*-x64.msi)") \
+CORVANE_INSTALLER_LOWER_PACKAGE=$(windows_path "$(ls "$packages"/lower/Corvane-*-x64.msi)") \
+CORVANE_INSTALLER_BUNDLE=$(windows_path "$packages/bundle") \
+CORVANE_INSTALLER_LOWER_BUNDLE=$(windows_path "$packages/bundle-lower") \
+  wine "$test_executable"
