@@ -4,8 +4,8 @@
 
 #include "standin/app_op/call_controls.h"
 #include "standin/app_op/call_delay.h"
-#include "standin/app_op/environment.h"
 #include "standin/app_op/journal_writer.h"
+#include "standin/app_op/settings.h"
 #include "standin/app_op/simulated_core.h"
 
 namespace corvane::app_op_sim {
@@ -15,7 +15,7 @@ namespace {
 constexpr char kNullText[] = "null";
 
 std::optional<std::string> ResultSetting(std::string_view name) {
-  std::optional<std::string> setting = ReadEnvironment(kResultsVariable);
+  const std::optional<std::string>& setting = CurrentSettings().results;
   if (!setting) {
     return std::nullopt;
   }
@@ -38,7 +38,7 @@ std::string JournalOptionValue(std::string_view key, const char* value) {
 EntryPointCall::EntryPointCall(std::string_view name, std::vector<std::string> journal_arguments)
     : name_(name), journal_arguments_(std::move(journal_arguments)) {
   AppendJournalLine("call", name_, journal_arguments_);
-  WaitOut(ChooseDelay(ReadEnvironment(kDelaysVariable).value_or(std::string()), name_));
+  WaitOut(ChooseDelay(CurrentSettings().delays, name_));
 }
 
 std::optional<int32_t> EntryPointCall::IntOverride() const {

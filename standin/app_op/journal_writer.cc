@@ -5,7 +5,7 @@
 #include <mutex>
 #include <thread>
 
-#include "standin/app_op/environment.h"
+#include "standin/app_op/settings.h"
 
 namespace corvane::app_op_sim {
 
@@ -60,7 +60,7 @@ void AppendJournalLine(std::string_view kind, std::string_view name,
   // Touched first on every path, so that the mutex is built before the
   // library's load marker and therefore outlives its unload line.
   std::unique_lock lock(JournalMutex(), std::defer_lock);
-  const std::optional<std::filesystem::path> path = ReadEnvironmentPath(kJournalVariable);
+  const std::optional<std::filesystem::path>& path = CurrentSettings().journal;
   if (!path) {
     return;
   }

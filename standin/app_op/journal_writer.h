@@ -1,7 +1,8 @@
 // The journal: a text file that records every call into the simulated core, so
 // that tests of the host can see what it called, in which order, when and with
-// what. Written only while APP_OP_SIM_JOURNAL names a file; nothing else of
-// the library ever writes to a file, the standard output or the standard error.
+// what. Written only while APP_OP_SIM_JOURNAL names a file (settings.h says
+// when it is read); nothing else of the library ever writes to a file, the
+// standard output or the standard error.
 //
 // One line per event, fields separated by a single TAB, ended by "\n":
 //
@@ -34,8 +35,6 @@
 #include <vector>
 
 namespace corvane::app_op_sim {
-
-inline constexpr char kJournalVariable[] = "APP_OP_SIM_JOURNAL";
 
 enum class JournalWait {
   kUntilFree,

@@ -1,6 +1,7 @@
-// Marks the library's load and unload in the journal, and makes loading slow
-// in the variant built for that.
+// Reads the settings and marks the library's load and unload in the journal,
+// and makes loading slow in the variant built for that.
 #include "standin/app_op/journal_writer.h"
+#include "standin/app_op/settings.h"
 
 #ifdef APP_OP_SIM_SLOW_LOAD
 #include "standin/app_op/call_controls.h"
@@ -17,7 +18,6 @@ namespace corvane::app_op_sim {
 namespace {
 
 #ifdef APP_OP_SIM_SLOW_LOAD
-constexpr char kLoadDelayVariable[] = "APP_OP_SIM_LOAD_DELAY_MS";
 constexpr std::chrono::milliseconds kDefaultLoadDelay{25000};
 
 CallDelay LoadDelay() {
@@ -36,6 +36,8 @@ class LibraryLifetime {
 #ifdef APP_OP_SIM_SLOW_LOAD
     WaitOut(LoadDelay());
 #endif
+    // The settings in force from here on, until a test asks for a reread.
+    CurrentSettings();
     AppendJournalLine("load", APP_OP_SIM_VARIANT_NAME, {});
   }
 
