@@ -174,12 +174,12 @@ Target EchoTarget(const Target& vpn) {
 
 // A name the host does not know: the whole host path (the client wrapper,
 // the codec, the handler, the reply) without the core.
-const Method kUnknownName = {"no_such_method", flutter::EncodableValue(),
+const Method kNoSuchMethod = {"no_such_method", flutter::EncodableValue(),
                              flutter::MethodAnswer::Kind::kNotImplemented};
 
 std::array<Target, kPaths> TargetsOf(const Method& method) {
   const Target with_core = VpnTarget(method);
-  return {with_core, VpnTarget(kUnknownName), EchoTarget(with_core)};
+  return {with_core, VpnTarget(kNoSuchMethod), EchoTarget(with_core)};
 }
 
 // The medians over the runs of one method.
