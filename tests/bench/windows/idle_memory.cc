@@ -84,10 +84,14 @@ bool MeasureIdleMemory(int runs, std::FILE* out) {
                  Median(program.samples.private_bytes), Median(program.samples.working_set));
   }
   const Samples& host = programs[0].samples;
-  const Samples& least = programs[1].samples;
-  std::fprintf(out, "  %-34s %13.2fx %13.2fx\n", "ratio",
-               Median(host.private_bytes) / Median(least.private_bytes),
-               Median(host.working_set) / Median(least.working_set));
+  const char* ratio_labels[] = {"ratio to the floor", "ratio to the engine hosting nothing",
+                                "ratio to the engine and plugins"};
+  for (size_t i = 1; i < std::size(programs); ++i) {
+    const Samples& floor = programs[i].samples;
+    std::fprintf(out, "  %-34s %13.2fx %13.2fx\n", ratio_labels[i - 1],
+                 Median(host.private_bytes) / Median(floor.private_bytes),
+                 Median(host.working_set) / Median(floor.working_set));
+  }
 
   // Each program holds what the one before holds, and one part more.
   std::fprintf(out, "\n  %-34s %14s\n", "private memory by part (medians)", "");
@@ -97,7 +101,7 @@ bool MeasureIdleMemory(int runs, std::FILE* out) {
   double below = 0;
   for (size_t i = 0; i < std::size(order); ++i) {
     const double total = Median(programs[order[i]].samples.private_bytes);
-    std::fprintf(out, "  %-34s %+10.1f MiB\n", parts[i], total - below);
+    std::fprintf(out, "  %-34s %+10.2f MiB\n", parts[i], total - below);
     below = total;
   }
   return true;
