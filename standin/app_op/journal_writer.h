@@ -30,6 +30,8 @@
 #ifndef CORVANE_STANDIN_APP_OP_JOURNAL_WRITER_H_
 #define CORVANE_STANDIN_APP_OP_JOURNAL_WRITER_H_
 
+#include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -45,9 +47,10 @@ enum class JournalWait {
 
 std::string EscapeJournalField(std::string_view field);
 
-// Appends one line (opening and closing the file for it) when the journal is
-// switched on; does nothing otherwise.
-void AppendJournalLine(std::string_view kind, std::string_view name,
+// Appends one line to `journal` (opening and closing the file for it); does
+// nothing when there is no journal.
+void AppendJournalLine(const std::optional<std::filesystem::path>& journal, std::string_view kind,
+                       std::string_view name,
                        const std::vector<std::string>& fields,
                        JournalWait wait = JournalWait::kUntilFree);
 

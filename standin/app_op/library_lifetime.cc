@@ -36,13 +36,13 @@ class LibraryLifetime {
 #ifdef APP_OP_SIM_SLOW_LOAD
     WaitOut(LoadDelay());
 #endif
-    // The settings in force from here on, until a test asks for a reread.
-    CurrentSettings();
-    AppendJournalLine("load", APP_OP_SIM_VARIANT_NAME, {});
+    // The settings are read here, and then only when a test asks again.
+    AppendJournalLine(CurrentSettings().journal, "load", APP_OP_SIM_VARIANT_NAME, {});
   }
 
   ~LibraryLifetime() {
-    AppendJournalLine("unload", APP_OP_SIM_VARIANT_NAME, {}, JournalWait::kBounded);
+    AppendJournalLine(CurrentSettings().journal, "unload", APP_OP_SIM_VARIANT_NAME, {},
+                      JournalWait::kBounded);
   }
 
   LibraryLifetime(const LibraryLifetime&) = delete;

@@ -1,8 +1,7 @@
 #include "standin/app_op/settings.h"
 
-#include <atomic>
-#include <list>
 #include <mutex>
+#include <utility>
 
 #include "standin/app_op/environment.h"
 
@@ -18,25 +17,32 @@ Settings ReadSettings() {
   return settings;
 }
 
-// Every version read is kept until the library unloads, so a call that read
-// an older one never finds it freed; tests reread a few hundred times at
-// most. Calls only load the pointer: no lock on their path.
 class SettingsStore {
  public:
-  SettingsStore() { Reread(); }
+  SettingsStore() : settings_(ReadSettings()) {}
 
-  const Settings& current() const { return *current_.load(std::memory_order_acquire); }
+  // Taken once more at the end, so that whatever a call read under the lock
+  // happened before the settings go: a call that never returns may still be
+  // inside the library when the process ends.
+  ~SettingsStore() { std::lock_guard lock(mutex_); }
+
+  SettingsStore(const SettingsStore&) = delete;
+  SettingsStore& operator=(const SettingsStore&) = delete;
+
+  Settings Copy() {
+    std::lock_guard lock(mutex_);
+    return settings_;
+  }
 
   void Reread() {
+    Settings settings = ReadSettings();
     std::lock_guard lock(mutex_);
-    versions_.push_back(ReadSettings());
-    current_.store(&versions_.back(), std::memory_order_release);
+    settings_ = std::move(settings);
   }
 
  private:
   std::mutex mutex_;
-  std::list<Settings> versions_;
-  std::atomic<const Settings*> current_{nullptr};
+  Settings settings_;
 };
 
 SettingsStore& Store() {
@@ -46,7 +52,7 @@ SettingsStore& Store() {
 
 }  // namespace
 
-const Settings& CurrentSettings() { return Store().current(); }
+Settings CurrentSettings() { return Store().Copy(); }
 
 void RereadSettings() { Store().Reread(); }
 

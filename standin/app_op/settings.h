@@ -32,10 +32,11 @@ struct Settings {
   std::optional<std::string> results;
 };
 
-// The settings in force. The first use reads them (the library's load
-// marker makes that happen at load). The reference stays valid while the
-// library is loaded, also after a reread: a call keeps whatever it read.
-const Settings& CurrentSettings();
+// A copy of the settings in force. The first use reads them (the library's
+// load marker makes that happen at load). A copy, so that a call keeps what
+// it read, also a call that never returns while the process ends and the
+// library's statics go.
+Settings CurrentSettings();
 
 // Takes the settings from the environment again.
 void RereadSettings();
