@@ -59,7 +59,9 @@ std::optional<std::optional<std::string>> EntryPointCall::TextOverride() const {
   return std::optional<std::string>(std::move(*setting));
 }
 
-void EntryPointCall::Return() const { AppendJournalLine(settings_.journal, "return", name_, journal_arguments_); }
+void EntryPointCall::Return() const {
+  AppendJournalLine(settings_.journal, "return", name_, journal_arguments_);
+}
 
 int EntryPointCall::Return(int result) const {
   std::vector<std::string> fields = journal_arguments_;
