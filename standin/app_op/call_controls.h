@@ -1,6 +1,7 @@
 // How tests steer the simulated core from outside: how long each entry point
-// takes and what it answers. Both come as lists of "name=value" items
-// separated by commas, read from the environment at every call.
+// takes (APP_OP_SIM_DELAYS_MS) and what it answers (APP_OP_SIM_RESULTS). Both
+// come as lists of "name=value" items separated by commas (settings.h says
+// when they are read).
 #ifndef CORVANE_STANDIN_APP_OP_CALL_CONTROLS_H_
 #define CORVANE_STANDIN_APP_OP_CALL_CONTROLS_H_
 
@@ -11,9 +12,6 @@
 #include <string_view>
 
 namespace corvane::app_op_sim {
-
-inline constexpr char kDelaysVariable[] = "APP_OP_SIM_DELAYS_MS";
-inline constexpr char kResultsVariable[] = "APP_OP_SIM_RESULTS";
 
 struct CallDelay {
   enum class Kind { kFixed, kRandomRange, kForever };

@@ -4,8 +4,8 @@
 
 #include "standin/app_op/call_controls.h"
 #include "standin/app_op/call_delay.h"
-#include "standin/app_op/environment.h"
 #include "standin/app_op/journal_writer.h"
+#include "standin/app_op/settings.h"
 #include "standin/app_op/simulated_core.h"
 
 namespace corvane::app_op_sim {
@@ -14,12 +14,11 @@ namespace {
 
 constexpr char kNullText[] = "null";
 
-std::optional<std::string> ResultSetting(std::string_view name) {
-  std::optional<std::string> setting = ReadEnvironment(kResultsVariable);
-  if (!setting) {
+std::optional<std::string> ResultSetting(const Settings& settings, std::string_view name) {
+  if (!settings.results) {
     return std::nullopt;
   }
-  return FindResultSetting(*setting, name);
+  return FindResultSetting(*settings.results, name);
 }
 
 }  // namespace
@@ -36,13 +35,13 @@ std::string JournalOptionValue(std::string_view key, const char* value) {
 }
 
 EntryPointCall::EntryPointCall(std::string_view name, std::vector<std::string> journal_arguments)
-    : name_(name), journal_arguments_(std::move(journal_arguments)) {
-  AppendJournalLine("call", name_, journal_arguments_);
-  WaitOut(ChooseDelay(ReadEnvironment(kDelaysVariable).value_or(std::string()), name_));
+    : name_(name), journal_arguments_(std::move(journal_arguments)), settings_(CurrentSettings()) {
+  AppendJournalLine(settings_.journal, "call", name_, journal_arguments_);
+  WaitOut(ChooseDelay(settings_.delays, name_));
 }
 
 std::optional<int32_t> EntryPointCall::IntOverride() const {
-  std::optional<std::string> setting = ResultSetting(name_);
+  std::optional<std::string> setting = ResultSetting(settings_, name_);
   if (!setting) {
     return std::nullopt;
   }
@@ -50,7 +49,7 @@ std::optional<int32_t> EntryPointCall::IntOverride() const {
 }
 
 std::optional<std::optional<std::string>> EntryPointCall::TextOverride() const {
-  std::optional<std::string> setting = ResultSetting(name_);
+  std::optional<std::string> setting = ResultSetting(settings_, name_);
   if (!setting) {
     return std::nullopt;
   }
@@ -60,19 +59,21 @@ std::optional<std::optional<std::string>> EntryPointCall::TextOverride() const {
   return std::optional<std::string>(std::move(*setting));
 }
 
-void EntryPointCall::Return() const { AppendJournalLine("return", name_, journal_arguments_); }
+void EntryPointCall::Return() const {
+  AppendJournalLine(settings_.journal, "return", name_, journal_arguments_);
+}
 
 int EntryPointCall::Return(int result) const {
   std::vector<std::string> fields = journal_arguments_;
   fields.push_back(std::to_string(result));
-  AppendJournalLine("return", name_, fields);
+  AppendJournalLine(settings_.journal, "return", name_, fields);
   return result;
 }
 
 const char* EntryPointCall::Return(const char* result) const {
   std::vector<std::string> fields = journal_arguments_;
   fields.push_back(JournalArgument(result));
-  AppendJournalLine("return", name_, fields);
+  AppendJournalLine(settings_.journal, "return", name_, fields);
   return result;
 }
 

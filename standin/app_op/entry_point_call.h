@@ -1,6 +1,7 @@
 // One call of an entry point as the journal and the test controls see it: the
 // call line and the configured delay when it starts, the return line when it
-// ends, and the configured result in place of the simulated one.
+// ends, and the configured result in place of the simulated one, all under
+// the settings in force when it started.
 #ifndef CORVANE_STANDIN_APP_OP_ENTRY_POINT_CALL_H_
 #define CORVANE_STANDIN_APP_OP_ENTRY_POINT_CALL_H_
 
@@ -9,6 +10,8 @@
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "standin/app_op/settings.h"
 
 namespace corvane::app_op_sim {
 
@@ -38,6 +41,7 @@ class EntryPointCall {
  private:
   std::string_view name_;
   std::vector<std::string> journal_arguments_;
+  const Settings settings_;
 };
 
 }  // namespace corvane::app_op_sim

@@ -18,7 +18,8 @@
 //   op_repair_network         nothing.
 //
 // Every call is journalled and can be slowed down or given another result
-// through the environment (journal_writer.h, call_controls.h).
+// through settings from the environment (settings.h, journal_writer.h,
+// call_controls.h).
 #include <string>
 
 #include "standin/app_op/answer_texts.h"

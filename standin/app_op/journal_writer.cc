@@ -5,7 +5,6 @@
 #include <mutex>
 #include <thread>
 
-#include "standin/app_op/environment.h"
 
 namespace corvane::app_op_sim {
 
@@ -55,13 +54,13 @@ std::string EscapeJournalField(std::string_view field) {
   return escaped;
 }
 
-void AppendJournalLine(std::string_view kind, std::string_view name,
-                       const std::vector<std::string>& fields, JournalWait wait) {
+void AppendJournalLine(const std::optional<std::filesystem::path>& journal, std::string_view kind,
+                       std::string_view name, const std::vector<std::string>& fields,
+                       JournalWait wait) {
   // Touched first on every path, so that the mutex is built before the
   // library's load marker and therefore outlives its unload line.
   std::unique_lock lock(JournalMutex(), std::defer_lock);
-  const std::optional<std::filesystem::path> path = ReadEnvironmentPath(kJournalVariable);
-  if (!path) {
+  if (!journal) {
     return;
   }
   std::string tail;
@@ -85,8 +84,8 @@ void AppendJournalLine(std::string_view kind, std::string_view name,
   const auto now = std::chrono::steady_clock::now().time_since_epoch();
   const std::string line =
       std::to_string(std::chrono::duration_cast<std::chrono::nanoseconds>(now).count()) + tail;
-  std::ofstream journal(*path, std::ios::binary | std::ios::app);
-  journal.write(line.data(), static_cast<std::streamsize>(line.size()));
+  std::ofstream file(*journal, std::ios::binary | std::ios::app);
+  file.write(line.data(), static_cast<std::streamsize>(line.size()));
 }
 
 }  // namespace corvane::app_op_sim

@@ -1,7 +1,8 @@
 // The journal: a text file that records every call into the simulated core, so
 // that tests of the host can see what it called, in which order, when and with
-// what. Written only while APP_OP_SIM_JOURNAL names a file; nothing else of
-// the library ever writes to a file, the standard output or the standard error.
+// what. Written only while APP_OP_SIM_JOURNAL names a file (settings.h says
+// when it is read); nothing else of the library ever writes to a file, the
+// standard output or the standard error.
 //
 // One line per event, fields separated by a single TAB, ended by "\n":
 //
@@ -29,13 +30,13 @@
 #ifndef CORVANE_STANDIN_APP_OP_JOURNAL_WRITER_H_
 #define CORVANE_STANDIN_APP_OP_JOURNAL_WRITER_H_
 
+#include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace corvane::app_op_sim {
-
-inline constexpr char kJournalVariable[] = "APP_OP_SIM_JOURNAL";
 
 enum class JournalWait {
   kUntilFree,
@@ -46,9 +47,10 @@ enum class JournalWait {
 
 std::string EscapeJournalField(std::string_view field);
 
-// Appends one line (opening and closing the file for it) when the journal is
-// switched on; does nothing otherwise.
-void AppendJournalLine(std::string_view kind, std::string_view name,
+// Appends one line to `journal` (opening and closing the file for it); does
+// nothing when there is no journal.
+void AppendJournalLine(const std::optional<std::filesystem::path>& journal, std::string_view kind,
+                       std::string_view name,
                        const std::vector<std::string>& fields,
                        JournalWait wait = JournalWait::kUntilFree);
 

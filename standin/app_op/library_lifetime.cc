@@ -1,6 +1,7 @@
-// Marks the library's load and unload in the journal, and makes loading slow
-// in the variant built for that.
+// Reads the settings and marks the library's load and unload in the journal,
+// and makes loading slow in the variant built for that.
 #include "standin/app_op/journal_writer.h"
+#include "standin/app_op/settings.h"
 
 #ifdef APP_OP_SIM_SLOW_LOAD
 #include "standin/app_op/call_controls.h"
@@ -17,7 +18,6 @@ namespace corvane::app_op_sim {
 namespace {
 
 #ifdef APP_OP_SIM_SLOW_LOAD
-constexpr char kLoadDelayVariable[] = "APP_OP_SIM_LOAD_DELAY_MS";
 constexpr std::chrono::milliseconds kDefaultLoadDelay{25000};
 
 CallDelay LoadDelay() {
@@ -36,11 +36,13 @@ class LibraryLifetime {
 #ifdef APP_OP_SIM_SLOW_LOAD
     WaitOut(LoadDelay());
 #endif
-    AppendJournalLine("load", APP_OP_SIM_VARIANT_NAME, {});
+    // The settings are read here, and then only when a test asks again.
+    AppendJournalLine(CurrentSettings().journal, "load", APP_OP_SIM_VARIANT_NAME, {});
   }
 
   ~LibraryLifetime() {
-    AppendJournalLine("unload", APP_OP_SIM_VARIANT_NAME, {}, JournalWait::kBounded);
+    AppendJournalLine(CurrentSettings().journal, "unload", APP_OP_SIM_VARIANT_NAME, {},
+                      JournalWait::kBounded);
   }
 
   LibraryLifetime(const LibraryLifetime&) = delete;

@@ -8,6 +8,8 @@
 #include <cstdlib>
 #endif
 
+#include "standin/app_op/testing/reread_settings.h"
+
 namespace corvane::app_op_sim {
 
 namespace {
@@ -79,13 +81,21 @@ void Set(const std::string& name, const std::optional<std::string>& value) {
 
 #endif
 
+// A loaded simulated core sees a change of its settings only when told.
+void SetAndTell(const std::string& name, const std::optional<std::string>& value) {
+  Set(name, value);
+  if (IsSimSetting(name)) {
+    RereadLoadedSettings();
+  }
+}
+
 }  // namespace
 
 ScopedEnvironment::ScopedEnvironment(std::string name, const std::optional<std::string>& value)
     : name_(std::move(name)), previous_(Get(name_)) {
-  Set(name_, value);
+  SetAndTell(name_, value);
 }
 
-ScopedEnvironment::~ScopedEnvironment() { Set(name_, previous_); }
+ScopedEnvironment::~ScopedEnvironment() { SetAndTell(name_, previous_); }
 
 }  // namespace corvane::app_op_sim

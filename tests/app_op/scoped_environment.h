@@ -1,6 +1,7 @@
 // Sets (or removes) a variable of the process environment for the lifetime of
 // the object and puts the old value back afterwards. Goes through the system,
-// so that a library with its own C runtime sees the change.
+// so that a library with its own C runtime sees the change, and tells a
+// loaded simulated core when one of its settings changes.
 #ifndef CORVANE_TESTS_APP_OP_SCOPED_ENVIRONMENT_H_
 #define CORVANE_TESTS_APP_OP_SCOPED_ENVIRONMENT_H_
 

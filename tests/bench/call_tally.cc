@@ -1,11 +1,22 @@
 #include "tests/bench/call_tally.h"
 
+#include <benchmark/benchmark.h>
+
 #include <chrono>
+#include <cstdint>
+#include <memory>
 #include <string>
 #include <thread>
+#include <vector>
+
+#include "flutter/standard_method_codec.h"
 
 namespace corvane::bench {
 namespace {
+
+const flutter::StandardMethodCodec& Codec() { return flutter::StandardMethodCodec::GetInstance(); }
+
+void Keep(const std::unique_ptr<std::vector<uint8_t>>& reply) { benchmark::DoNotOptimize(reply->data()); }
 
 class TallyResult : public flutter::MethodResult<flutter::EncodableValue> {
  public:
@@ -13,11 +24,13 @@ class TallyResult : public flutter::MethodResult<flutter::EncodableValue> {
   ~TallyResult() override { tally_.Finish(); }
 
  protected:
-  void SuccessInternal(const flutter::EncodableValue*) override {
+  void SuccessInternal(const flutter::EncodableValue* result) override {
+    Keep(Codec().EncodeSuccessEnvelope(result));
     tally_.set_last_answer(CallTally::Answer::kSuccess);
   }
-  void ErrorInternal(const std::string&, const std::string&,
-                     const flutter::EncodableValue*) override {
+  void ErrorInternal(const std::string& code, const std::string& message,
+                     const flutter::EncodableValue* details) override {
+    Keep(Codec().EncodeErrorEnvelope(code, message, details));
     tally_.set_last_answer(CallTally::Answer::kError);
   }
   void NotImplementedInternal() override {

@@ -1,6 +1,7 @@
 // Counts the calls a benchmark has in flight and how they were answered. A
 // call counts as in flight until its result is released, which for a worker
-// method happens on the worker, after the handler has long returned.
+// method happens on the worker, after the handler has long returned. Its
+// results encode the answer as the engine's do, on the thread that answers.
 #ifndef CORVANE_TESTS_BENCH_CALL_TALLY_H_
 #define CORVANE_TESTS_BENCH_CALL_TALLY_H_
 

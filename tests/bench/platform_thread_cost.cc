@@ -11,6 +11,7 @@
 
 #include "bridge/vpn_channel_handler.h"
 #include "bridge/vpn_methods.h"
+#include "core/core_library.h"
 #include "flutter/method_call.h"
 #include "flutter/standard_method_codec.h"
 #include "tests/bench/call_tally.h"
@@ -22,25 +23,38 @@ constexpr int kRepetitions = 9;
 
 // The loop runs in batches, and between two batches the clock stops while
 // the next batch's result objects are made (they are the engine's, not the
-// handler's cost) and while the workers of the last batch finish: left
-// running they would compete with the platform thread for the cores. A pause
-// itself costs a few microseconds of clock reading, which a batch spreads
-// over its calls; the floors run in the same batches, so both pay alike.
-// Worker batches are short, so few threads are ever alive at once.
+// host's cost) and while the threads of the last batch finish: left running
+// they would compete with the platform thread for the cores. A pause itself
+// costs a few microseconds of clock reading, which a batch spreads over its
+// calls; the floors run in the same batches, so both pay alike. Worker
+// batches are short, so few threads are ever alive at once.
 constexpr size_t kBatch = 1024;
 constexpr size_t kWorkerBatch = 32;
+
+// What a call cannot avoid, besides decoding its message.
+enum class Unavoidable {
+  kNothing,
+  // The core entry point, called on this thread, and encoding its answer.
+  kCoreCall,
+  // One thread, which calls the core entry point and encodes its answer.
+  kCoreCallOnThread,
+};
 
 struct Row {
   const char* kind;
   const char* method;
-  bool starts_worker;
+  Unavoidable floor;
+  const char* floor_is;
   CallTally::Answer expected;
 };
 
 const Row kRows[] = {
-    {"inline", vpn_methods::kGetTunnelVersion, false, CallTally::Answer::kSuccess},
-    {"worker", vpn_methods::kInstallDriver, true, CallTally::Answer::kSuccess},
-    {"unknown", "no_such_method", false, CallTally::Answer::kNotImplemented},
+    {"inline", vpn_methods::kGetTunnelVersion, Unavoidable::kCoreCall,
+     "decode + op_version + encode", CallTally::Answer::kSuccess},
+    {"worker", vpn_methods::kInstallDriver, Unavoidable::kCoreCallOnThread,
+     "decode + one thread: op_install_driver + encode", CallTally::Answer::kSuccess},
+    {"unknown", "no_such_method", Unavoidable::kNothing, "decode",
+     CallTally::Answer::kNotImplemented},
 };
 
 const flutter::StandardMethodCodec& Codec() { return flutter::StandardMethodCodec::GetInstance(); }
@@ -50,11 +64,18 @@ std::vector<uint8_t> MessageOf(const char* method) {
   return *Codec().EncodeMethodCall(call);
 }
 
-std::string HandlerName(const Row& row) { return std::string("handler/") + row.method; }
+void EncodeSuccess(const flutter::EncodableValue& value) {
+  const auto reply = Codec().EncodeSuccessEnvelope(&value);
+  benchmark::DoNotOptimize(reply->data());
+}
+
+std::string HostName(const Row& row) { return std::string("host/") + row.method; }
 
 std::string FloorName(const Row& row) { return std::string("floor/") + row.method; }
 
-size_t BatchOf(const Row& row) { return row.starts_worker ? kWorkerBatch : kBatch; }
+size_t BatchOf(const Row& row) {
+  return row.floor == Unavoidable::kCoreCallOnThread ? kWorkerBatch : kBatch;
+}
 
 // Runs `step` with the index in the batch once per iteration, and `prepare`
 // with the clock stopped before every batch.
@@ -72,12 +93,14 @@ void RunInBatches(benchmark::State& state, size_t batch, Prepare prepare, Step s
   }
 }
 
-void HandlerCall(benchmark::State& state, const Row& row) {
-  const auto call = Codec().DecodeMethodCall(MessageOf(row.method));
+// The message as the platform thread gets it, through the host's handler,
+// to the reply encoded (on the worker for a worker method).
+void HostCall(benchmark::State& state, const Row& row) {
+  const std::vector<uint8_t> message = MessageOf(row.method);
   CallTally tally;
   // One call outside the clock first: without the core loaded every figure
   // would be that of an error answer.
-  VpnChannelHandler(*call, tally.NewResult());
+  VpnChannelHandler(*Codec().DecodeMethodCall(message), tally.NewResult());
   tally.WaitUntilAtMost(0);
   if (tally.last_answer() != row.expected) {
     state.SkipWithError("the call was not answered as expected; is the simulated core loaded?");
@@ -93,22 +116,41 @@ void HandlerCall(benchmark::State& state, const Row& row) {
           result = tally.NewResult();
         }
       },
-      [&](size_t i) { VpnChannelHandler(*call, std::move(results[i])); });
+      [&](size_t i) {
+        const auto call = Codec().DecodeMethodCall(message);
+        VpnChannelHandler(*call, std::move(results[i]));
+      });
   results.clear();
   tally.WaitUntilAtMost(0);
 }
 
 void Floor(benchmark::State& state, const Row& row) {
   const std::vector<uint8_t> message = MessageOf(row.method);
+  // The entry points the host's table holds, called without the host.
+  const EntryPoints core = CoreLibrary::TryAcquire().entry_points();
+  if (core.op_version == nullptr || core.op_install_driver == nullptr) {
+    state.SkipWithError("the simulated core is not loaded");
+    return;
+  }
   CallTally tally;
   RunInBatches(
       state, BatchOf(row), [&] { tally.WaitUntilAtMost(0); },
       [&](size_t) {
-        auto call = Codec().DecodeMethodCall(message);
+        const auto call = Codec().DecodeMethodCall(message);
         benchmark::DoNotOptimize(call.get());
-        if (row.starts_worker) {
-          tally.Start();
-          std::thread([&tally] { tally.Finish(); }).detach();
+        switch (row.floor) {
+          case Unavoidable::kNothing:
+            break;
+          case Unavoidable::kCoreCall:
+            EncodeSuccess(flutter::EncodableValue(std::string(core.op_version())));
+            break;
+          case Unavoidable::kCoreCallOnThread:
+            tally.Start();
+            std::thread([&tally, install = core.op_install_driver] {
+              EncodeSuccess(flutter::EncodableValue(install()));
+              tally.Finish();
+            }).detach();
+            break;
         }
       });
   tally.WaitUntilAtMost(0);
@@ -125,29 +167,30 @@ void Configure(benchmark::internal::Benchmark* benchmark) {
 
 void RegisterPlatformThreadCost() {
   for (const Row& row : kRows) {
-    Configure(benchmark::RegisterBenchmark(HandlerName(row).c_str(), HandlerCall, row));
+    Configure(benchmark::RegisterBenchmark(HostName(row).c_str(), HostCall, row));
     Configure(benchmark::RegisterBenchmark(FloorName(row).c_str(), Floor, row));
   }
 }
 
 void PrintPlatformThreadCost(const MedianReporter& medians, std::FILE* out) {
   std::fprintf(out,
-               "\nFigure 1: platform-thread cost of one VPN call, from handler entry to return\n"
-               "(median of %d repetitions each; floors measured in the same run)\n\n",
+               "\nFigure 1: platform-thread cost of one VPN call, from its message to its "
+               "encoded reply\n"
+               "(median of %d repetitions each; floors, measured in the same run: what the call "
+               "cannot avoid)\n\n",
                kRepetitions);
-  std::fprintf(out, "  %-8s %-22s %12s %12s %8s  %s\n", "call", "method", "handler", "floor",
+  std::fprintf(out, "  %-8s %-20s %11s %11s %8s  %s\n", "call", "method", "host", "floor",
                "ratio", "floor");
   for (const Row& row : kRows) {
-    const auto handler = medians.MedianNanoseconds(HandlerName(row));
+    const auto host = medians.MedianNanoseconds(HostName(row));
     const auto floor = medians.MedianNanoseconds(FloorName(row));
-    const char* floor_is = row.starts_worker ? "decode + start and detach one thread" : "decode";
-    if (!handler || !floor || *floor <= 0) {
-      std::fprintf(out, "  %-8s %-22s %12s %12s %8s  %s\n", row.kind, row.method, "-", "-", "-",
-                   floor_is);
+    if (!host || !floor || *floor <= 0) {
+      std::fprintf(out, "  %-8s %-20s %11s %11s %8s  %s\n", row.kind, row.method, "-", "-", "-",
+                   row.floor_is);
       continue;
     }
-    std::fprintf(out, "  %-8s %-22s %9.0f ns %9.0f ns %7.2fx  %s\n", row.kind, row.method, *handler,
-                 *floor, *handler / *floor, floor_is);
+    std::fprintf(out, "  %-8s %-20s %8.0f ns %8.0f ns %7.2fx  %s\n", row.kind, row.method, *host,
+                 *floor, *host / *floor, row.floor_is);
   }
 }
 

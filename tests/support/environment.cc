@@ -11,8 +11,20 @@
 #endif
 
 #include "core/module_os.h"
+#include "standin/app_op/testing/reread_settings.h"
 
 namespace corvane::testing {
+
+namespace {
+
+// A loaded simulated core sees a change of its settings only when told.
+void TellSimulatedCore(const std::string& name) {
+  if (app_op_sim::IsSimSetting(name)) {
+    app_op_sim::RereadLoadedSettings();
+  }
+}
+
+}  // namespace
 
 void SetEnvironment(const std::string& name, const std::string& value) {
 #ifdef _WIN32
@@ -20,6 +32,7 @@ void SetEnvironment(const std::string& name, const std::string& value) {
 #else
   setenv(name.c_str(), value.c_str(), 1);
 #endif
+  TellSimulatedCore(name);
 }
 
 void ClearEnvironment(const std::string& name) {
@@ -28,6 +41,7 @@ void ClearEnvironment(const std::string& name) {
 #else
   unsetenv(name.c_str());
 #endif
+  TellSimulatedCore(name);
 }
 
 std::filesystem::path ExecutableFolder() {

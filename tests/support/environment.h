@@ -8,7 +8,8 @@
 namespace corvane::testing {
 
 // Sets or clears a variable of the process environment (the one the core
-// library reads, not a copy of the C runtime's).
+// library reads, not a copy of the C runtime's). A loaded simulated core is
+// told when one of its settings changes.
 void SetEnvironment(const std::string& name, const std::string& value);
 void ClearEnvironment(const std::string& name);
 

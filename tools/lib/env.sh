@@ -95,8 +95,64 @@ build_preset() {
   cmake --build --preset "$preset"
 }
 
-# What tools/bench needs beyond the native build.
-PACKAGES_BENCH=(libbenchmark-dev)
+# What tools/bench needs beyond the native build: dpkg-source, to unpack
+# Google Benchmark's source package.
+PACKAGES_BENCH=(dpkg-dev)
+
+# Google Benchmark, built optimised (Release, NDEBUG) from Debian's source
+# package into build/google-benchmark/install, once. Debian's own
+# libbenchmark-dev is built without NDEBUG: it runs its internal checks and
+# says "Library was built as DEBUG" above every figure. The source comes from
+# the Debian archives this machine already uses, read through an apt state of
+# our own, so the system's package lists stay as they are.
+BENCHMARK_PREFIX=$BUILD/google-benchmark/install
+ensure_release_benchmark() {
+  local work=$BUILD/google-benchmark
+  if [ -n "$(find "$BENCHMARK_PREFIX" -name benchmarkConfig.cmake 2>/dev/null)" ]; then
+    return 0
+  fi
+  say "Building Google Benchmark (Release) from Debian's source package (once)..."
+  rm -rf "$work"
+  mkdir -p "$work/apt/parts" "$work/apt/lists/partial" "$work/source"
+  local list
+  : >"$work/apt/sources.list"
+  for list in /etc/apt/sources.list /etc/apt/sources.list.d/*.list; do
+    if [ -f "$list" ]; then
+      sed -n 's/^deb \(.*\)$/deb-src \1/p' "$list" >>"$work/apt/sources.list"
+    fi
+  done
+  for list in /etc/apt/sources.list.d/*.sources; do
+    if [ -f "$list" ]; then
+      sed 's/^Types:.*$/Types: deb-src/' "$list" >"$work/apt/parts/$(basename "$list")"
+    fi
+  done
+  local apt=(apt-get -o Dir::Etc::SourceList="$work/apt/sources.list"
+    -o Dir::Etc::SourceParts="$work/apt/parts" -o Dir::State::Lists="$work/apt/lists"
+    -o APT::Sandbox::User=root)
+  # A source list the archives lack only costs a warning; the package is
+  # looked for in the others.
+  "${apt[@]}" update >"$work/apt.log" 2>&1 || true
+  (cd "$work/source" && "${apt[@]}" source benchmark >>"$work/apt.log" 2>&1) || {
+    say "Could not fetch Google Benchmark's source package; see $work/apt.log"
+    exit 1
+  }
+  local source_dir
+  source_dir=$(find "$work/source" -mindepth 1 -maxdepth 1 -type d -name 'benchmark-*' | head -n 1)
+  # Outside a git checkout its version must be named, as Debian's build does.
+  cmake -S "$source_dir" -B "$work/build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+    -DGIT_VERSION="${source_dir##*/benchmark-}" \
+    -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
+    -DBENCHMARK_ENABLE_TESTING=OFF -DBENCHMARK_ENABLE_GTEST_TESTS=OFF \
+    -DBENCHMARK_ENABLE_WERROR=OFF -DBENCHMARK_INSTALL_DOCS=OFF \
+    -DCMAKE_INSTALL_PREFIX="$BENCHMARK_PREFIX" >"$work/build.log" 2>&1
+  cmake --build "$work/build" --parallel "${CMAKE_BUILD_PARALLEL_LEVEL:-2}" >>"$work/build.log" 2>&1
+  cmake --install "$work/build" >>"$work/build.log" 2>&1
+}
+
+# The folder of the optimised Google Benchmark's CMake package.
+release_benchmark_dir() {
+  dirname "$(find "$BENCHMARK_PREFIX" -name benchmarkConfig.cmake | head -n 1)"
+}
 
 # What tools/package and the installer tests need beyond the Windows build.
 PACKAGES_PACKAGE=(wixl msitools osslsigncode openssl)

@@ -1,7 +1,8 @@
 // Reading the simulated core's journal in tests (the line format is described
 // in standin/app_op/journal_writer.h). Header-only, standard library only.
 //
-//   ScopedEnvironment journal("APP_OP_SIM_JOURNAL", path);   // your own helper
+//   ScopedEnvironment journal("APP_OP_SIM_JOURNAL", path);   // your own helper,
+//   RereadLoadedSettings();      // if a copy is loaded (testing/reread_settings.h)
 //   ... drive the host ...
 //   ASSERT_TRUE(WaitForJournal(path, [](const auto& lines) {
 //     return CountJournalLines(lines, "return", "op_tunnel_on") == 1;

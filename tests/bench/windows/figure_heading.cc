@@ -12,16 +12,16 @@ void PrintFigureHeading(std::FILE* out, int number, const char* title, int runs,
                number, title, runs, floor);
 }
 
-void PrintTimeTable(std::FILE* out, const char* what, const char* host, const std::vector<double>& host_times,
-                    const char* floor, const std::vector<double>& floor_times) {
+void PrintTimeTable(std::FILE* out, const char* what, const std::vector<TimedRow>& rows) {
   std::fprintf(out, "  %-34s %12s %12s %12s\n", what, "median", "fastest", "slowest");
-  const auto print = [out](const char* program, const std::vector<double>& times) {
-    std::fprintf(out, "  %-34s %9.1f ms %9.1f ms %9.1f ms\n", program, Median(times), Percentile(times, 0),
-                 Percentile(times, 1));
-  };
-  print(host, host_times);
-  print(floor, floor_times);
-  std::fprintf(out, "  %-34s %11.2fx\n", "ratio", Median(host_times) / Median(floor_times));
+  for (const TimedRow& row : rows) {
+    std::fprintf(out, "  %-34s %9.1f ms %9.1f ms %9.1f ms\n", row.program, Median(row.milliseconds),
+                 Percentile(row.milliseconds, 0), Percentile(row.milliseconds, 1));
+  }
+  for (size_t i = 1; i < rows.size(); ++i) {
+    std::fprintf(out, "  %-34s %11.2fx\n", rows[i].ratio_label,
+                 Median(rows.front().milliseconds) / Median(rows[i].milliseconds));
+  }
 }
 
 }  // namespace corvane::bench

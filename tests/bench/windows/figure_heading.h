@@ -11,10 +11,18 @@ namespace corvane::bench {
 void PrintFigureHeading(std::FILE* out, int number, const char* title, int runs,
                         const char* floor);
 
-// Median, fastest and slowest time in milliseconds of the host and of its
-// floor, and the ratio of the medians.
-void PrintTimeTable(std::FILE* out, const char* what, const char* host, const std::vector<double>& host_times,
-                    const char* floor, const std::vector<double>& floor_times);
+// One program's times in a time table.
+struct TimedRow {
+  const char* program;
+  std::vector<double> milliseconds;
+  // For the floors: how the host's ratio to this row is labelled.
+  const char* ratio_label = nullptr;
+};
+
+// Median, fastest and slowest time in milliseconds of the host (the first
+// row) and of its floors, then the ratio of the host's median to each
+// floor's.
+void PrintTimeTable(std::FILE* out, const char* what, const std::vector<TimedRow>& rows);
 
 }  // namespace corvane::bench
 

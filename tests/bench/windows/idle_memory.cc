@@ -1,5 +1,6 @@
 #include "tests/bench/windows/idle_memory.h"
 
+#include <iterator>
 #include <optional>
 #include <vector>
 
@@ -48,33 +49,61 @@ struct Samples {
 
 bool MeasureIdleMemory(int runs, std::FILE* out) {
   testing::InstallFolder folder;
-  const FloorInstall floor(kMinimalWindow);
-  Samples host;
-  Samples least;
+  const FloorInstall minimal(kMinimalWindow);
+  const FloorInstall engine(kEngineWindow);
+  const FloorInstall engine_plugins(kEnginePluginsWindow);
+  struct Program {
+    const char* name;
+    const testing::InstallFolder& folder;
+    Samples samples;
+  };
+  Program programs[] = {
+      {"corvane.exe", folder, {}},
+      {"minimal window (floor)", minimal.folder(), {}},
+      {"engine hosting nothing", engine.folder(), {}},
+      {"engine and plugins", engine_plugins.folder(), {}},
+  };
   for (int run = 0; run < runs; ++run) {
-    const std::optional<MemoryUse> host_use = IdleMemoryOf(folder);
-    const std::optional<MemoryUse> floor_use = IdleMemoryOf(floor.folder());
-    if (!host_use || !floor_use) {
-      std::fprintf(stderr, "Figure 5: a program did not show its window, its memory could not be "
-                           "read, or it did not end\n");
-      return false;
+    for (Program& program : programs) {
+      const std::optional<MemoryUse> use = IdleMemoryOf(program.folder);
+      if (!use) {
+        std::fprintf(stderr, "Figure 5: %s did not show its window, its memory could not be read, "
+                             "or it did not end\n", program.name);
+        return false;
+      }
+      program.samples.Add(*use);
     }
-    host.Add(*host_use);
-    least.Add(*floor_use);
   }
 
   PrintFigureHeading(out, 5, "private memory of the idle host after start", runs,
-                     "a minimal program that creates and shows one window");
+                     "a minimal program that creates and shows one window; and the stand-in "
+                     "engine in such a window hosting nothing, without and with the plugins");
   std::fprintf(out, "  %-34s %14s %14s\n", "idle, window shown", "private", "working set");
-  const auto print = [out](const char* what, const Samples& samples) {
-    std::fprintf(out, "  %-34s %10.1f MiB %10.1f MiB\n", what, Median(samples.private_bytes),
-                 Median(samples.working_set));
-  };
-  print("corvane.exe", host);
-  print("minimal window (floor)", least);
-  std::fprintf(out, "  %-34s %13.2fx %13.2fx\n", "ratio",
-               Median(host.private_bytes) / Median(least.private_bytes),
-               Median(host.working_set) / Median(least.working_set));
+  for (const Program& program : programs) {
+    std::fprintf(out, "  %-34s %10.1f MiB %10.1f MiB\n", program.name,
+                 Median(program.samples.private_bytes), Median(program.samples.working_set));
+  }
+  const Samples& host = programs[0].samples;
+  const char* ratio_labels[] = {"ratio to the floor", "ratio to the engine hosting nothing",
+                                "ratio to the engine and plugins"};
+  for (size_t i = 1; i < std::size(programs); ++i) {
+    const Samples& floor = programs[i].samples;
+    std::fprintf(out, "  %-34s %13.2fx %13.2fx\n", ratio_labels[i - 1],
+                 Median(host.private_bytes) / Median(floor.private_bytes),
+                 Median(host.working_set) / Median(floor.working_set));
+  }
+
+  // Each program holds what the one before holds, and one part more.
+  std::fprintf(out, "\n  %-34s %14s\n", "private memory by part (medians)", "");
+  const char* parts[] = {"Wine and one window", "the stand-in engine", "the stand-in plugins",
+                         "ours: runner, bridge, core runtime"};
+  const size_t order[] = {1, 2, 3, 0};
+  double below = 0;
+  for (size_t i = 0; i < std::size(order); ++i) {
+    const double total = Median(programs[order[i]].samples.private_bytes);
+    std::fprintf(out, "  %-34s %+10.2f MiB\n", parts[i], total - below);
+    below = total;
+  }
   return true;
 }
 

@@ -1,7 +1,9 @@
 // Figure 5: the private memory of the idle host once its window is shown and
-// its memory has settled, against the minimal Win32 program with one window;
-// both read from this process (its committed private regions, and the
-// working set from GetProcessMemoryInfo).
+// its memory has settled, against the minimal Win32 program with one window,
+// and, to tell whose memory it is, against the stand-in engine hosting
+// nothing in such a window, without and with the plugins; all read from this
+// process (their committed private regions, and the working set from
+// GetProcessMemoryInfo).
 #ifndef CORVANE_TESTS_BENCH_WINDOWS_IDLE_MEMORY_H_
 #define CORVANE_TESTS_BENCH_WINDOWS_IDLE_MEMORY_H_
 

@@ -1,9 +1,9 @@
 #include "tests/bench/windows/round_trip.h"
 
+#include <array>
 #include <chrono>
 #include <cstdint>
 #include <deque>
-#include <filesystem>
 #include <functional>
 #include <iterator>
 #include <optional>
@@ -14,6 +14,7 @@
 #include "tests/bench/windows/figure_heading.h"
 #include "tests/bench/windows/process_probe.h"
 #include "tests/bench/windows/sample_statistics.h"
+#include "tests/bench/windows/timed_start.h"
 #include "tests/e2e/host_process.h"
 
 namespace corvane::bench {
@@ -27,7 +28,7 @@ constexpr char kEchoChannel[] = "standin/echo";
 constexpr int kCalls = 1000;
 constexpr int kWarmUpCalls = 200;
 constexpr int kInFlight = 16;
-// Calls in flight are measured in blocks of this many, host and floor in turn.
+// Calls in flight are measured in blocks of this many, each path in turn.
 constexpr int kBlock = 100;
 
 struct Method {
@@ -54,13 +55,13 @@ double Microseconds(Clock::duration duration) {
   return std::chrono::duration<double, std::micro>(duration).count();
 }
 
-// The host and its floor, measured call by call in turn (and block by block
+// The paths of one row, measured call by call in turn (and block by block
 // for the calls in flight), so whatever else the machine does at the time
-// weighs on both alike.
-struct PairedSeries {
-  Series host;
-  Series floor;
-};
+// weighs on all of them alike: the host with the core, the host with a name
+// it does not know, and the echo.
+enum Path { kWithCore, kUnknownName, kEcho, kPaths };
+
+using SeriesByPath = std::array<Series, kPaths>;
 
 class RoundTrips {
  public:
@@ -74,23 +75,25 @@ class RoundTrips {
     }
   }
 
-  PairedSeries Measure(const Target& host, const Target& floor) {
-    std::vector<double> host_latencies;
-    std::vector<double> floor_latencies;
+  SeriesByPath Measure(const std::array<Target, kPaths>& targets) {
+    std::array<std::vector<double>, kPaths> latencies;
     for (int i = 0; i < kCalls && !failed_; ++i) {
-      host_latencies.push_back(OneCall(host));
-      floor_latencies.push_back(OneCall(floor));
+      for (size_t path = 0; path < kPaths; ++path) {
+        latencies[path].push_back(OneCall(targets[path]));
+      }
     }
-    Clock::duration host_piped{};
-    Clock::duration floor_piped{};
+    std::array<Clock::duration, kPaths> piped{};
     for (int block = 0; block < kCalls / kBlock && !failed_; ++block) {
-      host_piped += Pipelined(host, kBlock);
-      floor_piped += Pipelined(floor, kBlock);
+      for (size_t path = 0; path < kPaths; ++path) {
+        piped[path] += Pipelined(targets[path], kBlock);
+      }
     }
-    PairedSeries pair{Summary(host_latencies), Summary(floor_latencies)};
-    pair.host.pipelined_calls_per_second = kCalls / Seconds(host_piped);
-    pair.floor.pipelined_calls_per_second = kCalls / Seconds(floor_piped);
-    return pair;
+    SeriesByPath series;
+    for (size_t path = 0; path < kPaths; ++path) {
+      series[path] = Summary(latencies[path]);
+      series[path].pipelined_calls_per_second = kCalls / Seconds(piped[path]);
+    }
+    return series;
   }
 
  private:
@@ -169,42 +172,52 @@ Target EchoTarget(const Target& vpn) {
                 [message = vpn.message](const Bytes& reply) { return reply == message; }};
 }
 
+// A name the host does not know: the whole host path (the client wrapper,
+// the codec, the handler, the reply) without the core.
+const Method kNoSuchMethod = {"no_such_method", flutter::EncodableValue(),
+                             flutter::MethodAnswer::Kind::kNotImplemented};
+
+std::array<Target, kPaths> TargetsOf(const Method& method) {
+  const Target with_core = VpnTarget(method);
+  return {with_core, VpnTarget(kNoSuchMethod), EchoTarget(with_core)};
+}
+
 // The medians over the runs of one method.
-void PrintRow(std::FILE* out, const char* method, const std::vector<PairedSeries>& runs) {
-  const auto median = [&runs](Series PairedSeries::*side, double Series::*field) {
+void PrintRow(std::FILE* out, const char* method, const std::vector<SeriesByPath>& runs) {
+  const auto median = [&runs](size_t path, double Series::*field) {
     std::vector<double> values;
-    for (const PairedSeries& run : runs) {
-      values.push_back(run.*side.*field);
+    for (const SeriesByPath& run : runs) {
+      values.push_back(run[path].*field);
     }
     return Median(values);
   };
-  const double host_rate = median(&PairedSeries::host, &Series::calls_per_second);
-  const double floor_rate = median(&PairedSeries::floor, &Series::calls_per_second);
-  const double host_p50 = median(&PairedSeries::host, &Series::p50_microseconds);
-  const double floor_p50 = median(&PairedSeries::floor, &Series::p50_microseconds);
-  const double host_p99 = median(&PairedSeries::host, &Series::p99_microseconds);
-  const double floor_p99 = median(&PairedSeries::floor, &Series::p99_microseconds);
-  const double host_piped = median(&PairedSeries::host, &Series::pipelined_calls_per_second);
-  const double floor_piped = median(&PairedSeries::floor, &Series::pipelined_calls_per_second);
-  std::fprintf(out, "  %-20s %-13s %9.0f %9.0f %9.0f %13.0f\n", method, "host", host_rate,
-               host_p50, host_p99, host_piped);
-  std::fprintf(out, "  %-20s %-13s %9.0f %9.0f %9.0f %13.0f\n", "", "echo (floor)", floor_rate,
-               floor_p50, floor_p99, floor_piped);
+  const auto line = [&](const char* first, const char* what, size_t path) {
+    std::fprintf(out, "  %-20s %-20s %9.0f %9.0f %9.0f %13.0f\n", first, what,
+                 median(path, &Series::calls_per_second), median(path, &Series::p50_microseconds),
+                 median(path, &Series::p99_microseconds),
+                 median(path, &Series::pipelined_calls_per_second));
+  };
   // Every ratio reads as cost against the floor: above 1 is slower.
-  std::fprintf(out, "  %-20s %-13s %8.2fx %8.2fx %8.2fx %12.2fx\n", "", "ratio",
-               floor_rate / host_rate, host_p50 / floor_p50, host_p99 / floor_p99,
-               floor_piped / host_piped);
+  const auto ratio = [&](const char* what, size_t path) {
+    std::fprintf(out, "  %-20s %-20s %8.2fx %8.2fx %8.2fx %12.2fx\n", "", what,
+                 median(kEcho, &Series::calls_per_second) / median(path, &Series::calls_per_second),
+                 median(path, &Series::p50_microseconds) / median(kEcho, &Series::p50_microseconds),
+                 median(path, &Series::p99_microseconds) / median(kEcho, &Series::p99_microseconds),
+                 median(kEcho, &Series::pipelined_calls_per_second) /
+                     median(path, &Series::pipelined_calls_per_second));
+  };
+  line(method, "host, with the core", kWithCore);
+  line("", "host, unknown name", kUnknownName);
+  line("", "echo (floor)", kEcho);
+  ratio("ratio, with the core", kWithCore);
+  ratio("ratio, unknown name", kUnknownName);
 }
 
 }  // namespace
 
 bool MeasureRoundTrip(int runs, std::FILE* out) {
   testing::InstallFolder folder;
-  // The simulated core would open and close its journal file twice a call,
-  // a cost of the stand-in and not of the host: with a folder where the file
-  // would be, it writes nothing.
-  std::filesystem::create_directory(folder.journal());
-  auto host = testing::HostProcess::Start(folder);
+  auto host = testing::HostProcess::Start(folder, {}, WithoutJournal());
   if (!host || host->hello().empty() ||
       WaitUntilShown(host->process_id(), testing::kHostPatience) == nullptr) {
     std::fprintf(stderr, "Figure 2: the host did not start\n");
@@ -220,21 +233,17 @@ bool MeasureRoundTrip(int runs, std::FILE* out) {
       {"tunnel_property",
        flutter::EncodableValue(flutter::EncodableMap{
            {flutter::EncodableValue("key"), flutter::EncodableValue("state")}})},
-      // Not a figure of its own: the host's share without the core, which
-      // tells the channel's path from the core's part.
-      {"no_such_method", flutter::EncodableValue(), flutter::MethodAnswer::Kind::kNotImplemented},
   };
   RoundTrips trips(host->driver());
-  std::vector<std::vector<PairedSeries>> samples(std::size(methods));
+  std::vector<std::vector<SeriesByPath>> samples(std::size(methods));
   for (const Method& method : methods) {
-    const Target vpn = VpnTarget(method);
-    trips.WarmUp(vpn);
-    trips.WarmUp(EchoTarget(vpn));
+    for (const Target& target : TargetsOf(method)) {
+      trips.WarmUp(target);
+    }
   }
   for (int run = 0; run < runs && !trips.failed(); ++run) {
     for (size_t m = 0; m < std::size(methods); ++m) {
-      const Target vpn = VpnTarget(methods[m]);
-      samples[m].push_back(trips.Measure(vpn, EchoTarget(vpn)));
+      samples[m].push_back(trips.Measure(TargetsOf(methods[m])));
     }
   }
   if (trips.failed()) {
@@ -245,9 +254,10 @@ bool MeasureRoundTrip(int runs, std::FILE* out) {
                      "the engine's echo of the same bytes on the same connection");
   std::fprintf(out,
                "  %d calls one at a time (latency in microseconds), then %d with %d in flight;\n"
-               "  host and floor in turn, call by call and block by block\n\n",
+               "  the host with the simulated core (no journal), the host with a name it does not\n"
+               "  know, and the floor in turn, call by call and block by block\n\n",
                kCalls, kCalls, kInFlight);
-  std::fprintf(out, "  %-20s %-13s %9s %9s %9s %13s\n", "method", "", "calls/s", "p50 us",
+  std::fprintf(out, "  %-20s %-20s %9s %9s %9s %13s\n", "method", "", "calls/s", "p50 us",
                "p99 us", "calls/s x16");
   for (size_t m = 0; m < std::size(methods); ++m) {
     PrintRow(out, methods[m].name, samples[m]);

@@ -33,9 +33,11 @@ double TimeUntilExit(const testing::InstallFolder& folder,
 
 bool MeasureSecondStart(int runs, std::FILE* out) {
   testing::InstallFolder folder;
-  const FloorInstall floor(kExitsAtOnce);
+  const FloorInstall hand_over(kHandOver);
+  const FloorInstall exits_at_once(kExitsAtOnce);
   std::vector<double> host_times;
-  std::vector<double> floor_times;
+  std::vector<double> hand_over_times;
+  std::vector<double> exit_times;
   std::vector<std::unique_ptr<testing::HostProcess>> ended;
   bool failed = false;
   {
@@ -50,11 +52,13 @@ bool MeasureSecondStart(int runs, std::FILE* out) {
     // counted.
     for (int run = -1; run < runs && !failed; ++run) {
       const double host = TimeUntilExit(folder, ended);
-      const double least = TimeUntilExit(floor.folder(), ended);
-      failed = host < 0 || least < 0;
+      const double least = TimeUntilExit(hand_over.folder(), ended);
+      const double lower = TimeUntilExit(exits_at_once.folder(), ended);
+      failed = host < 0 || least < 0 || lower < 0;
       if (run >= 0) {
         host_times.push_back(host);
-        floor_times.push_back(least);
+        hand_over_times.push_back(least);
+        exit_times.push_back(lower);
       }
     }
     if (!CloseAndWaitForExit(*first.process, window)) {
@@ -68,8 +72,12 @@ bool MeasureSecondStart(int runs, std::FILE* out) {
   }
 
   PrintFigureHeading(out, 3, "a second start handing over to the first instance", runs,
-                     "a program that exits at once, started the same way");
-  PrintTimeTable(out, "start, until it has exited", "second start of corvane.exe", host_times, "exits at once (floor)", floor_times);
+                     "a plain Win32 program making the same hand-over, started the same way; and, "
+                     "lower, one that exits at once");
+  PrintTimeTable(out, "start, until it has exited",
+                 {{"second start of corvane.exe", host_times},
+                  {"plain Win32 hand-over (floor)", hand_over_times, "ratio to the floor"},
+                  {"exits at once (lower reference)", exit_times, "ratio to exits at once"}});
   return true;
 }
 

@@ -29,27 +29,38 @@ double TimeUntilShown(const testing::InstallFolder& folder) {
 
 bool MeasureStartUp(int runs, std::FILE* out) {
   testing::InstallFolder folder;
-  const FloorInstall floor(kMinimalWindow);
-  std::vector<double> host_times;
-  std::vector<double> floor_times;
+  const FloorInstall minimal(kMinimalWindow);
+  const FloorInstall engine(kEngineWindow);
+  const FloorInstall engine_plugins(kEnginePluginsWindow);
+  const testing::InstallFolder* folders[] = {&folder, &minimal.folder(), &engine.folder(),
+                                             &engine_plugins.folder()};
+  std::vector<TimedRow> rows = {
+      {"corvane.exe", {}},
+      {"minimal window (floor)", {}, "ratio to the floor"},
+      {"engine hosting nothing", {}, "ratio to the engine hosting nothing"},
+      {"engine and plugins", {}, "ratio to the engine and plugins"},
+  };
   // The first start of each program pays for reading it from disk; not
   // counted.
   for (int run = -1; run < runs; ++run) {
-    const double host = TimeUntilShown(folder);
-    const double least = TimeUntilShown(floor.folder());
-    if (host < 0 || least < 0) {
-      std::fprintf(stderr, "Figure 4: a window did not show, or its program did not end\n");
-      return false;
-    }
-    if (run >= 0) {
-      host_times.push_back(host);
-      floor_times.push_back(least);
+    for (size_t i = 0; i < rows.size(); ++i) {
+      const double milliseconds = TimeUntilShown(*folders[i]);
+      if (milliseconds < 0) {
+        std::fprintf(stderr, "Figure 4: the window of %s did not show, or it did not end\n",
+                     rows[i].program);
+        return false;
+      }
+      if (run >= 0) {
+        rows[i].milliseconds.push_back(milliseconds);
+      }
     }
   }
 
   PrintFigureHeading(out, 4, "start-up to the window shown (first frame)", runs,
-                     "a minimal program that creates and shows one window");
-  PrintTimeTable(out, "start, until its window shows", "corvane.exe", host_times, "minimal window (floor)", floor_times);
+                     "a minimal program that creates and shows one window; and the stand-in "
+                     "engine in such a window hosting nothing, without and with the plugins, "
+                     "shown at its first frame");
+  PrintTimeTable(out, "start, until its window shows", rows);
   return true;
 }
 

@@ -1,7 +1,9 @@
 // Figure 4: start-up of the host until its window is shown (which the host
 // does at the engine's first frame), against a minimal Win32 program that
-// creates and shows one window; both seen from this process, from process
-// creation until a visible top-level window of the process exists.
+// creates and shows one window, and, to tell whose time it is, against the
+// stand-in engine hosting nothing in such a window, without and with the
+// plugins; all seen from this process, from process creation until a visible
+// top-level window of the process exists.
 #ifndef CORVANE_TESTS_BENCH_WINDOWS_START_UP_H_
 #define CORVANE_TESTS_BENCH_WINDOWS_START_UP_H_
 

@@ -16,7 +16,7 @@ TimedStart StartTimed(const testing::InstallFolder& folder, bool alone,
   }
   TimedStart start;
   start.started = std::chrono::steady_clock::now();
-  start.process = testing::HostProcess::Start(folder, {std::move(arguments), false, false});
+  start.process = testing::HostProcess::Start(folder, {std::move(arguments), false, false}, WithoutJournal());
   return start;
 }
 

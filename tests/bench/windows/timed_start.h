@@ -10,6 +10,11 @@
 
 namespace corvane::bench {
 
+// What every figure starts the host with: the simulated core writes no
+// journal. A real core has none, and its file writes would put a stand-in's
+// cost into the host's figures.
+inline testing::HostEnvironment WithoutJournal() { return {{"APP_OP_SIM_JOURNAL", ""}}; }
+
 struct TimedStart {
   std::unique_ptr<testing::HostProcess> process;
   std::chrono::steady_clock::time_point started;

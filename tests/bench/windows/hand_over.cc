@@ -1,0 +1,55 @@
+// The least a second start must do, in plain Win32: find the first
+// instance's window, hand it this launch's command line by WM_COPYDATA (as
+// the app_links stand-in sends it, so the first instance does the same work
+// on receipt), bring its window to the front, and end. The floor of a second
+// start of the host; it imports no library of the bundle.
+#include <windows.h>
+
+#include <cwchar>
+
+namespace {
+
+constexpr wchar_t kHostWindowClass[] = L"FLUTTER_MIRL_WIN32_WINDOW";
+// The mark the app_links stand-in looks for on a WM_COPYDATA.
+constexpr ULONG_PTR kAppLinkTag = 0x4C41564B;
+
+void SendCommandLine(HWND window) {
+  const wchar_t* command_line = GetCommandLineW();
+  COPYDATASTRUCT data{};
+  data.dwData = kAppLinkTag;
+  data.cbData = static_cast<DWORD>((std::wcslen(command_line) + 1) * sizeof(wchar_t));
+  data.lpData = const_cast<wchar_t*>(command_line);
+  SendMessageTimeoutW(window, WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&data), SMTO_ABORTIFHUNG,
+                      5000, nullptr);
+}
+
+void Raise(HWND window) {
+  WINDOWPLACEMENT placement{};
+  placement.length = sizeof(placement);
+  GetWindowPlacement(window, &placement);
+  switch (placement.showCmd) {
+    case SW_SHOWMINIMIZED:
+      ShowWindow(window, SW_RESTORE);
+      break;
+    case SW_SHOWMAXIMIZED:
+      ShowWindow(window, SW_SHOWMAXIMIZED);
+      break;
+    default:
+      ShowWindow(window, SW_SHOWNORMAL);
+      break;
+  }
+  SetWindowPos(window, HWND_TOP, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOMOVE | SWP_SHOWWINDOW);
+  SetForegroundWindow(window);
+}
+
+}  // namespace
+
+int APIENTRY wWinMain(HINSTANCE, HINSTANCE, wchar_t*, int) {
+  const HWND existing = FindWindowW(kHostWindowClass, nullptr);
+  if (existing == nullptr) {
+    return 1;
+  }
+  SendCommandLine(existing);
+  Raise(existing);
+  return 0;
+}
