@@ -30,7 +30,7 @@ int SessionModelSequences(int otherwise);
 
 // The simulated core's call delays for the model runs: random and short, so
 // that calls overlap in every order.
-inline constexpr char kSessionModelDelays[] = "*=0-2,op_tunnel_off=0-6,op_proxy_off=0-6,op_tunnel_and_proxy_loop=0-2";
+inline constexpr char kSessionModelDelays[] = "*=0-1,op_tunnel_off=0-3,op_proxy_off=0-3,op_tunnel_and_proxy_loop=0-1";
 
 }  // namespace corvane::testing
 
