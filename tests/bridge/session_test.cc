@@ -105,10 +105,23 @@ TEST_F(SessionTest, TheFirstSwitchOnAfterInitWaitsFiveSecondsAfterTheLoopReturne
   // The options go to the core before the wait, not after it.
   EXPECT_LT(nanoseconds(option_called - loop_returned), std::chrono::seconds(5));
 
-  // Only the first switch-on waits: the second one's core call follows its
-  // options without the hold (checked by order, not by time).
+  // Only the first switch-on waits. The second one calls the core before a
+  // call started just ahead of it returns, a call that takes well under the
+  // 5-second hold (checked by order, not by time).
   EXPECT_TRUE(SwitchOff().IsSuccess());
+  SetEnvironment("APP_OP_SIM_DELAYS_MS", "op_repair_network=3000");
+  const auto beside = Call("repair_network");
+  ASSERT_TRUE(WaitForCalls("op_repair_network", 1));
   EXPECT_EQ(SwitchOn(Args({{"useProxy", EncodableValue("yes")}})), 0);
+  EXPECT_TRUE(beside->Single().IsSuccess());
+  std::vector<std::string> order;
+  for (const auto& line : Journal()) {
+    if ((line.kind == "call" && line.name == "op_proxy_on") ||
+        (line.kind == "return" && line.name == "op_repair_network")) {
+      order.push_back(line.kind + " " + line.name);
+    }
+  }
+  EXPECT_EQ(order, (std::vector<std::string>{"call op_proxy_on", "call op_proxy_on", "return op_repair_network"}));
 }
 
 TEST_F(SessionTest, ModeChoiceAndTheMatchingSwitchOff) {

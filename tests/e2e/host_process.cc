@@ -160,7 +160,24 @@ flutter::EncodableValue HostProcess::HelloField(const std::string& key) const {
   return found->second;
 }
 
+void HostProcess::ExpectEveryCallAnsweredOnce() {
+  if (!driver_) {
+    ADD_FAILURE() << "no engine driver connection to ask for the answers";
+    return;
+  }
+  const auto faults = driver_->WaitForAnswerFaults(kHostPatience);
+  if (!faults) {
+    ADD_FAILURE() << "the engine did not say how its calls were answered";
+    return;
+  }
+  EXPECT_EQ(faults->second_answers, 0) << "calls answered more than once";
+  EXPECT_EQ(faults->unanswered_results, 0) << "results destroyed without an answer";
+}
+
 HostProcess::~HostProcess() {
+  if (driver_ && process_ != nullptr && IsRunning()) {
+    ExpectEveryCallAnsweredOnce();
+  }
   driver_.reset();
   if (process_ != nullptr) {
     if (IsRunning()) {

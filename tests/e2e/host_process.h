@@ -75,7 +75,8 @@ class HostProcess {
                                             const HostEnvironment& environment = {});
 
   HostProcess() = default;
-  // Ends the process if it still runs.
+  // Ends the process if it still runs; before that, fails the test when the
+  // engine saw an answer given twice or a result destroyed unanswered.
   ~HostProcess();
 
   HostProcess(const HostProcess&) = delete;
@@ -98,6 +99,9 @@ class HostProcess {
   const flutter::EncodableMap& hello() const { return hello_; }
   // One entry of the hello; null, with the failure reported, when missing.
   flutter::EncodableValue HelloField(const std::string& key) const;
+
+  // Fails the test when the engine counted any answer that went wrong.
+  void ExpectEveryCallAnsweredOnce();
 
   // A method call on a channel through the engine driver, and its answer.
   flutter::MethodAnswer Call(const std::string& channel,

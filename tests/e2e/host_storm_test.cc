@@ -32,10 +32,14 @@ constexpr char kVpn[] = "com.tidewell.app/vpn";
 constexpr int kStormCalls = 10000;
 constexpr int kWarmUpCalls = 500;
 constexpr size_t kInFlight = 48;
-// What a heap may keep from a storm without it being a leak: about 1 MiB was
-// seen. A leak of a few hundred bytes a call (one was: an in-process COM
-// server freed and loaded again per call) ends well above it.
-constexpr size_t kMemorySlack = 3 * 1024 * 1024;
+// Each reload of the simulated core costs the process memory of its own
+// (its static runtime, loaded and freed under Wine: about 75 KiB). That
+// cost is measured over these reloads alone and counted apart.
+constexpr int kCalibrationReloads = 16;
+// What the heaps may keep from a storm without it being a leak, beyond the
+// reloads' own cost. A leak of a few hundred bytes a call, 3 MiB or more
+// over the storm, ends well above it.
+constexpr size_t kMemorySlack = 1024 * 1024;
 constexpr size_t kThreadSlack = 2;
 
 EncodableValue Map(std::initializer_list<std::pair<const char*, EncodableValue>> entries) {
@@ -142,6 +146,7 @@ class HostStormTest : public ::testing::Test {
         const Request request = pick == 0   ? Call("access")
                                 : pick < 20 ? bad[random() % bad.size()](random)
                                             : good[random() % good.size()](random);
+        reloads_ += pick == 0;
         const uint32_t id = driver.Send(request.channel, request.bytes);
         ASSERT_NE(id, 0u) << "the connection is gone after " << sent << " requests";
         sent_.push_back(id);
@@ -209,6 +214,7 @@ class HostStormTest : public ::testing::Test {
   InstallFolder folder_;
   std::vector<uint32_t> sent_;
   std::map<MethodAnswer::Kind, int> kinds_;
+  int reloads_ = 0;
 };
 
 TEST_F(HostStormTest, EveryCallIsAnsweredOnceAndNothingIsLeftBehind) {
@@ -226,10 +232,17 @@ TEST_F(HostStormTest, EveryCallIsAnsweredOnceAndNothingIsLeftBehind) {
   // Whatever a first storm makes once (the core's session, the heap's
   // arenas, COM's apartment pieces) belongs to the starting point.
   Storm(*host, kWarmUpCalls, random);
+  const auto memory_warm = PrivateBytesOf(host->handle());
+  ASSERT_TRUE(memory_warm);
+  for (int reload = 0; reload < kCalibrationReloads; ++reload) {
+    ASSERT_EQ(Answer(*host, Call("access")).kind, MethodAnswer::Kind::kSuccess);
+  }
   const auto threads_before = QuietThreadCount(*host);
   const auto memory_before = PrivateBytesOf(host->handle());
   ASSERT_TRUE(threads_before && memory_before);
+  const size_t per_reload = *memory_before > *memory_warm ? (*memory_before - *memory_warm) / kCalibrationReloads : 0;
 
+  reloads_ = 0;
   Storm(*host, kStormCalls, random);
 
   ASSERT_TRUE(host->IsRunning());
@@ -239,8 +252,10 @@ TEST_F(HostStormTest, EveryCallIsAnsweredOnceAndNothingIsLeftBehind) {
   EXPECT_LE(*threads_after, *threads_before + kThreadSlack);
   const auto memory_after = PrivateBytesOf(host->handle());
   ASSERT_TRUE(memory_after.has_value());
-  EXPECT_LE(*memory_after, *memory_before + kMemorySlack)
-      << "private memory went from " << *memory_before << " to " << *memory_after << " bytes";
+  const size_t allowance = static_cast<size_t>(reloads_) * per_reload + kMemorySlack;
+  EXPECT_LE(*memory_after, *memory_before + allowance)
+      << "private memory went from " << *memory_before << " to " << *memory_after << " bytes; "
+      << reloads_ << " reloads at " << per_reload << " bytes each are allowed, and " << kMemorySlack << " more";
 
   // Every worker has finished by now; an answer given twice would have come.
   Answer(*host, Request{"standin/echo", {1}});
@@ -249,13 +264,14 @@ TEST_F(HostStormTest, EveryCallIsAnsweredOnceAndNothingIsLeftBehind) {
   std::sort(sent_.begin(), sent_.end());
   EXPECT_EQ(std::adjacent_find(answered.begin(), answered.end()), answered.end()) << "a request was answered twice";
   EXPECT_EQ(answered, sent_);
+  host->ExpectEveryCallAnsweredOnce();
   // The mix reached every kind of answer.
   for (const auto kind : {MethodAnswer::Kind::kSuccess, MethodAnswer::Kind::kError,
                           MethodAnswer::Kind::kNotImplemented}) {
     EXPECT_GT(kinds_[kind], 0) << "no answer of kind " << static_cast<int>(kind);
   }
   std::cout << "threads " << *threads_before << " -> " << *threads_after << ", private bytes " << *memory_before
-            << " -> " << *memory_after << "\n";
+            << " -> " << *memory_after << " (" << reloads_ << " reloads, " << per_reload << " bytes each)\n";
 }
 
 }  // namespace

@@ -23,17 +23,24 @@ std::optional<size_t> ThreadCountOf(DWORD process_id) {
 }
 
 std::optional<size_t> PrivateBytesOf(HANDLE process) {
-  // The commit charge: the same figure as PrivateUsage on Windows, and the
-  // one of the two that Wine fills in for a process other than the caller.
-  // Under Wine 8 it does not follow the committed MEM_PRIVATE regions
-  // closely: it was seen nearly flat (+1 MiB) over a storm in which they
-  // grew by 5 MiB.
-  PROCESS_MEMORY_COUNTERS counters{};
-  counters.cb = sizeof(counters);
-  if (!GetProcessMemoryInfo(process, &counters, sizeof(counters)) || counters.PagefileUsage == 0) {
+  // What PrivateUsage counts on Windows. Wine 8 reports 0 as the
+  // PrivateUsage of another process, and its commit charge (PagefileUsage)
+  // does not follow these regions: it was seen nearly flat (+1 MiB) over a
+  // storm in which they grew by 5 MiB.
+  size_t total = 0;
+  bool read = false;
+  MEMORY_BASIC_INFORMATION region{};
+  for (const char* address = nullptr; VirtualQueryEx(process, address, &region, sizeof(region)) == sizeof(region);
+       address = static_cast<const char*>(region.BaseAddress) + region.RegionSize) {
+    read = true;
+    if (region.State == MEM_COMMIT && region.Type == MEM_PRIVATE) {
+      total += region.RegionSize;
+    }
+  }
+  if (!read) {
     return std::nullopt;
   }
-  return counters.PagefileUsage;
+  return total;
 }
 
 bool AnswersWithin(HWND window, std::chrono::milliseconds limit, int attempts) {

@@ -14,7 +14,8 @@ namespace corvane::testing {
 // Threads of the process right now; nothing when the system would not say.
 std::optional<size_t> ThreadCountOf(DWORD process_id);
 
-// Committed memory of the process that no other process shares.
+// Committed memory of the process that no other process shares: the sum of
+// its committed MEM_PRIVATE regions.
 std::optional<size_t> PrivateBytesOf(HANDLE process);
 
 // Whether the thread of `window` takes a WM_NULL sent from this process

@@ -157,12 +157,33 @@ void FlutterDesktopMessenger::SendResponse(const FlutterDesktopMessageResponseHa
   {
     std::lock_guard<std::mutex> lock(state_mutex_);
     // Unknown, already answered, or shut down: nowhere for it to go.
-    if (!available_ || unanswered_.erase(id) == 0 || !sinks_.response) {
+    if (!available_) {
+      return;
+    }
+    if (unanswered_.erase(id) == 0) {
+      if (id != 0 && id <= last_response_id_) {
+        ++answer_faults_.second_answers;
+      }
+      return;
+    }
+    if (!sinks_.response) {
       return;
     }
     use.AcquireLocked();
   }
   sinks_.response(id, CopyBytes(data, size));
+}
+
+void FlutterDesktopMessenger::DropResponse(const FlutterDesktopMessageResponseHandle* handle) {
+  std::lock_guard<std::mutex> lock(state_mutex_);
+  if (available_ && unanswered_.erase(IdOf(handle)) != 0) {
+    ++answer_faults_.unanswered_results;
+  }
+}
+
+FlutterStandinAnswerFaults FlutterDesktopMessenger::AnswerFaults() const {
+  std::lock_guard<std::mutex> lock(state_mutex_);
+  return answer_faults_;
 }
 
 void FlutterDesktopMessenger::SetCallback(const char* channel,

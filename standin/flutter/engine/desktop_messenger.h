@@ -18,6 +18,7 @@
 
 #include "engine/messenger_sinks.h"
 #include "flutter_messenger.h"
+#include "flutter_standin_answers.h"
 
 struct FlutterDesktopMessenger {
  private:
@@ -67,6 +68,10 @@ struct FlutterDesktopMessenger {
   void Lock();
   void Unlock();
 
+  // Stand-in only (flutter_standin_answers.h).
+  void DropResponse(const FlutterDesktopMessageResponseHandle* handle);
+  FlutterStandinAnswerFaults AnswerFaults() const;
+
  private:
   friend struct std::default_delete<FlutterDesktopMessenger>;
 
@@ -95,6 +100,7 @@ struct FlutterDesktopMessenger {
   std::map<std::string, ChannelCallback> callbacks_;
   std::set<flutter::ResponseId> unanswered_;
   flutter::ResponseId last_response_id_ = 0;
+  FlutterStandinAnswerFaults answer_faults_{};
 };
 
 #endif  // CORVANE_STANDIN_FLUTTER_ENGINE_DESKTOP_MESSENGER_H_

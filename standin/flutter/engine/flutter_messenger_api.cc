@@ -3,6 +3,7 @@
 #include "flutter_messenger.h"
 
 #include "engine/desktop_messenger.h"
+#include "flutter_standin_answers.h"
 
 bool FlutterDesktopMessengerSend(FlutterDesktopMessengerRef messenger,
                                  const char* channel,
@@ -66,4 +67,15 @@ void FlutterDesktopMessengerUnlock(FlutterDesktopMessengerRef messenger) {
   if (messenger != nullptr) {
     messenger->Unlock();
   }
+}
+
+void FlutterStandinMessengerDropResponse(FlutterDesktopMessengerRef messenger,
+                                         const FlutterDesktopMessageResponseHandle* handle) {
+  if (messenger != nullptr) {
+    messenger->DropResponse(handle);
+  }
+}
+
+FlutterStandinAnswerFaults FlutterStandinMessengerAnswerFaults(FlutterDesktopMessengerRef messenger) {
+  return messenger != nullptr ? messenger->AnswerFaults() : FlutterStandinAnswerFaults{};
 }

@@ -1,7 +1,10 @@
 #include "flutter/binary_messenger_impl.h"
 
+#include <atomic>
 #include <memory>
 #include <utility>
+
+#include "flutter_standin_answers.h"
 
 namespace flutter {
 namespace {
@@ -36,6 +39,42 @@ class MessengerLock {
   FlutterDesktopMessengerRef messenger_;
 };
 
+// The answer to one incoming message, shared by every copy of its reply.
+// Under the messenger's lock the engine cannot shut down between the check
+// and the send; once it has, an answer has nowhere to go and is dropped. The
+// engine learns of a message left unanswered when the last copy goes.
+class PendingResponse {
+ public:
+  PendingResponse(FlutterDesktopMessengerRef messenger, const FlutterDesktopMessageResponseHandle* handle)
+      : messenger_(messenger), handle_(handle) {}
+
+  ~PendingResponse() {
+    if (!answered_.load(std::memory_order_acquire)) {
+      const MessengerLock lock(messenger_.get());
+      if (FlutterDesktopMessengerIsAvailable(messenger_.get())) {
+        FlutterStandinMessengerDropResponse(messenger_.get(), handle_);
+      }
+    }
+  }
+
+  PendingResponse(const PendingResponse&) = delete;
+  PendingResponse& operator=(const PendingResponse&) = delete;
+
+  // A second answer goes to the engine as well, which drops it.
+  void Send(const uint8_t* data, size_t data_size) {
+    answered_.store(true, std::memory_order_release);
+    const MessengerLock lock(messenger_.get());
+    if (FlutterDesktopMessengerIsAvailable(messenger_.get())) {
+      FlutterDesktopMessengerSendResponse(messenger_.get(), handle_, data, data_size);
+    }
+  }
+
+ private:
+  const MessengerReference messenger_;
+  const FlutterDesktopMessageResponseHandle* const handle_;
+  std::atomic<bool> answered_{false};
+};
+
 void ForwardToHandler(FlutterDesktopMessengerRef messenger,
                       const FlutterDesktopMessage* message,
                       void* user_data) {
@@ -43,16 +82,8 @@ void ForwardToHandler(FlutterDesktopMessengerRef messenger,
   // runs.
   const std::shared_ptr<BinaryMessageHandler> handler =
       *static_cast<const std::shared_ptr<BinaryMessageHandler>*>(user_data);
-  auto reference = std::make_shared<const MessengerReference>(messenger);
-  const FlutterDesktopMessageResponseHandle* response_handle = message->response_handle;
-  BinaryReply reply = [reference, response_handle](const uint8_t* data, size_t data_size) {
-    // Under the lock the engine cannot shut down between the check and the
-    // send; once it has, the answer has nowhere to go and is dropped.
-    const MessengerLock lock(reference->get());
-    if (FlutterDesktopMessengerIsAvailable(reference->get())) {
-      FlutterDesktopMessengerSendResponse(reference->get(), response_handle, data, data_size);
-    }
-  };
+  auto pending = std::make_shared<PendingResponse>(messenger, message->response_handle);
+  BinaryReply reply = [pending](const uint8_t* data, size_t data_size) { pending->Send(data, data_size); };
   (*handler)(message->message, message->message_size, std::move(reply));
 }
 

@@ -7,6 +7,7 @@
 #include <thread>
 #include <utility>
 
+#include "engine/answer_faults_message.h"
 #include "engine/engine_hello.h"
 #include "flutter/standard_message_codec.h"
 
@@ -126,6 +127,19 @@ std::optional<EncodableMap> EngineDriverClient::WaitForHello(std::chrono::millis
     return std::nullopt;
   }
   return std::get<EncodableMap>(*decoded);
+}
+
+std::optional<FlutterStandinAnswerFaults> EngineDriverClient::WaitForAnswerFaults(
+    std::chrono::milliseconds timeout) {
+  const uint32_t id = Send(kEngineHelloChannel, {});
+  if (id == 0) {
+    return std::nullopt;
+  }
+  const std::optional<std::vector<uint8_t>> reply = WaitForReply(id, timeout);
+  if (!reply) {
+    return std::nullopt;
+  }
+  return DecodeAnswerFaults(*reply);
 }
 
 bool EngineDriverClient::WaitForDisconnect(std::chrono::milliseconds timeout) {

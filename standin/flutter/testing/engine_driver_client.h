@@ -29,6 +29,7 @@
 
 #include "engine/driver_frame.h"
 #include "flutter/encodable_value.h"
+#include "flutter_standin_answers.h"
 
 namespace flutter {
 
@@ -71,6 +72,12 @@ class EngineDriverClient {
 
   // The engine's first message on each connection, decoded.
   std::optional<EncodableMap> WaitForHello(std::chrono::milliseconds timeout = kDefaultTimeout);
+
+  // What the engine counted so far of answers that went wrong: second
+  // answers and results destroyed unanswered (flutter_standin_answers.h).
+  // None when the engine did not answer within the timeout.
+  std::optional<FlutterStandinAnswerFaults> WaitForAnswerFaults(
+      std::chrono::milliseconds timeout = kDefaultTimeout);
 
   // True once the engine has closed the connection (what came before is
   // kept); false when it is still open after the timeout.

@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include "engine/answer_faults_message.h"
+#include "engine/engine_hello.h"
 #include "engine/windows/engine_files.h"
 #include "engine/windows/utf8_text.h"
 
@@ -15,6 +17,16 @@ void AnswerEcho(FlutterDesktopMessengerRef messenger,
                 void* /*user_data*/) {
   FlutterDesktopMessengerSendResponse(messenger, message->response_handle, message->message,
                                       message->message_size);
+}
+
+// The engine's own answer on its channel: the answers that went wrong so
+// far, for tests that hold the host to one answer per call.
+void AnswerFaults(FlutterDesktopMessengerRef messenger,
+                  const FlutterDesktopMessage* message,
+                  void* /*user_data*/) {
+  const std::vector<uint8_t> faults =
+      flutter::EncodeAnswerFaults(FlutterStandinMessengerAnswerFaults(messenger));
+  FlutterDesktopMessengerSendResponse(messenger, message->response_handle, faults.data(), faults.size());
 }
 
 flutter::EngineDescription Describe(const FlutterDesktopEngineProperties& properties) {
@@ -56,6 +68,8 @@ FlutterDesktopEngine::FlutterDesktopEngine(CreationKey /*key*/,
           }}),
       registrars_(this) {
   FlutterDesktopMessengerSetCallback(messenger_.messenger(), kEchoChannel, &AnswerEcho, nullptr);
+  FlutterDesktopMessengerSetCallback(messenger_.messenger(), flutter::kEngineHelloChannel, &AnswerFaults,
+                                     nullptr);
 }
 
 FlutterDesktopEngine::~FlutterDesktopEngine() {

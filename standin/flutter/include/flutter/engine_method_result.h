@@ -19,8 +19,9 @@
 namespace flutter {
 
 // Answered once, from any thread. Later answers are ignored with a line on
-// standard error. Destroyed unanswered, it warns and sends nothing: the call
-// stays unanswered.
+// standard error (and passed on to the engine, which drops them and counts
+// them). Destroyed unanswered, it warns and sends nothing: the call stays
+// unanswered.
 template <typename T = EncodableValue>
 class EngineMethodResult : public MethodResult<T> {
  public:
@@ -63,23 +64,27 @@ class EngineMethodResult : public MethodResult<T> {
     if (answered_.exchange(true, std::memory_order_acq_rel)) {
       std::cerr << std::string(
           "Error: a method call was answered more than once; the later answer is ignored.\n");
+      if (reply_) {
+        reply_(nullptr, 0);
+      }
       return false;
     }
     return true;
   }
 
-  // Lets go of the reply afterwards, and with it the messenger it holds.
   void Reply(std::unique_ptr<std::vector<uint8_t>> encoded) {
-    BinaryReply reply = std::move(reply_);
-    reply_ = nullptr;
+    if (!reply_) {
+      return;
+    }
     if (encoded) {
-      reply(encoded->data(), encoded->size());
+      reply_(encoded->data(), encoded->size());
     } else {
-      reply(nullptr, 0);
+      reply_(nullptr, 0);
     }
   }
 
-  BinaryReply reply_;
+  // Never changed after construction: two threads may answer at once.
+  const BinaryReply reply_;
   const MethodCodec<T>* codec_;
   std::atomic<bool> answered_{false};
 };
