@@ -5,11 +5,11 @@
 #include <string>
 
 #include "autostart/auto_start_task.h"
-#include "autostart/com_apartment_scope.h"
-#include "autostart/com_string.h"
 #include "autostart/root_folder_connection.h"
 #include "autostart/task_lock.h"
-#include "bridge/text_conversion.h"
+#include "base/com_apartment_scope.h"
+#include "base/com_string.h"
+#include "base/text_conversion.h"
 
 namespace corvane {
 namespace {

@@ -7,8 +7,8 @@
 
 #include <string>
 
-#include "bridge/channel_arguments.h"
-#include "bridge/shared_reply.h"
+#include "base/channel_arguments.h"
+#include "base/shared_reply.h"
 
 #ifdef _WIN32
 #include <windows.h>

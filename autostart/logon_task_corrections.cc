@@ -7,9 +7,9 @@
 #include <string>
 
 #include "autostart/auto_start_task.h"
-#include "autostart/com_string.h"
 #include "autostart/logon_task_shape.h"
 #include "autostart/logon_trigger_interface.h"
+#include "base/com_string.h"
 
 namespace corvane {
 namespace {

@@ -2,9 +2,9 @@
 #include <string>
 
 #include "autostart/auto_start_task.h"
-#include "autostart/com_string.h"
 #include "autostart/logon_task_shape.h"
 #include "autostart/root_folder_connection.h"
+#include "base/com_string.h"
 
 namespace corvane {
 namespace {

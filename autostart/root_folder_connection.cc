@@ -1,9 +1,9 @@
 #include "autostart/root_folder_connection.h"
 
 #include "autostart/auto_start_task.h"
-#include "autostart/com_string.h"
 #include "autostart/logon_task_shape.h"
 #include "autostart/task_service_factory.h"
+#include "base/com_string.h"
 
 namespace corvane {
 

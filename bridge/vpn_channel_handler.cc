@@ -4,13 +4,13 @@
 #include <utility>
 
 #include "autostart/auto_start_task.h"
-#include "autostart/com_apartment_scope.h"
-#include "bridge/channel_arguments.h"
+#include "base/channel_arguments.h"
+#include "base/com_apartment_scope.h"
+#include "base/shared_reply.h"
+#include "base/text_conversion.h"
+#include "base/worker.h"
 #include "bridge/driver_operations.h"
-#include "bridge/shared_reply.h"
-#include "bridge/text_conversion.h"
 #include "bridge/vpn_methods.h"
-#include "bridge/worker.h"
 #include "core/core_library.h"
 #include "core/core_session.h"
 #include "core/option_setters.h"

@@ -8,8 +8,8 @@
 #include <optional>
 
 #include "autostart/auto_start_task.h"
-#include "autostart/com_string.h"
 #include "autostart/root_folder_connection.h"
+#include "base/com_string.h"
 #include "installer/program_path.h"
 
 namespace corvane {

@@ -12,7 +12,7 @@
 #include <thread>
 
 #include "autostart/auto_start_task.h"
-#include "autostart/com_apartment_scope.h"
+#include "base/com_apartment_scope.h"
 #include "tests/autostart/registered_server.h"
 
 namespace corvane::testing {

@@ -8,7 +8,7 @@
 #include <thread>
 
 #include "autostart/auto_start_task.h"
-#include "autostart/com_apartment_scope.h"
+#include "base/com_apartment_scope.h"
 #include "tests/autostart/task_scheduler_model_test.h"
 
 namespace corvane::testing {

@@ -11,8 +11,8 @@
 #include <ostream>
 #include <string>
 
-#include "autostart/com_apartment_scope.h"
-#include "bridge/channel_arguments.h"
+#include "base/channel_arguments.h"
+#include "base/com_apartment_scope.h"
 #include "standin/task_scheduler/task_scheduler_model.h"
 #include "tests/autostart/recording_method_result.h"
 

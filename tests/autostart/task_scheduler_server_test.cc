@@ -12,8 +12,8 @@
 #include <string>
 
 #include "autostart/auto_start_task.h"
-#include "autostart/com_apartment_scope.h"
-#include "autostart/com_string.h"
+#include "base/com_apartment_scope.h"
+#include "base/com_string.h"
 #include "standin/task_scheduler/server/task_scheduler_server.h"
 #include "standin/task_scheduler/task_store_file.h"
 #include "tests/autostart/recording_method_result.h"

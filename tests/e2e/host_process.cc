@@ -5,8 +5,8 @@
 #include <deque>
 #include <thread>
 
+#include "base/instance_names.h"
 #include "flutter/standard_method_codec.h"
-#include "runner/win32_window.h"
 #include "tests/support/environment.h"
 
 namespace corvane::testing {

@@ -4,7 +4,7 @@
 
 #include <thread>
 
-#include "runner/win32_window.h"
+#include "base/instance_names.h"
 #include "tests/support/environment.h"
 
 namespace corvane::testing {

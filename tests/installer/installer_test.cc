@@ -15,7 +15,7 @@
 #include <set>
 #include <string>
 
-#include "autostart/com_apartment_scope.h"
+#include "base/com_apartment_scope.h"
 #include "standin/task_scheduler/server/task_scheduler_server.h"
 #include "standin/task_scheduler/task_scheduler_model.h"
 #include "standin/task_scheduler/task_store_file.h"

@@ -4,8 +4,8 @@
 #include <mutex>
 
 #include "autostart/auto_start_task.h"
-#include "autostart/com_apartment_scope.h"
-#include "bridge/no_destructor.h"
+#include "base/com_apartment_scope.h"
+#include "base/no_destructor.h"
 
 namespace corvane {
 namespace {

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "bridge/channel_arguments.h"
+#include "base/channel_arguments.h"
 #include "tests/support/recording_result.h"
 
 namespace corvane::testing {

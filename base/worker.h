@@ -1,11 +1,11 @@
 // Worker threads: one new detached thread per slow call. Nothing ever joins
 // or waits for them; what a worker needs it owns by copy.
-#ifndef CORVANE_BRIDGE_WORKER_H_
-#define CORVANE_BRIDGE_WORKER_H_
+#ifndef CORVANE_BASE_WORKER_H_
+#define CORVANE_BASE_WORKER_H_
 
 #include <functional>
 
-#include "bridge/shared_reply.h"
+#include "base/shared_reply.h"
 
 namespace corvane {
 
@@ -20,10 +20,6 @@ bool StartDetachedThread(std::function<void()> work);
 // `reply` is answered with "worker_start_failed" here, and false returned.
 bool StartWorker(const SharedReply& reply, std::function<void()> work);
 
-// Makes `count` thread starts fail, as when the system is out of threads,
-// after letting the next `after` succeed.
-void FailThreadStartsForTesting(int count, int after = 0);
-
 }  // namespace corvane
 
-#endif  // CORVANE_BRIDGE_WORKER_H_
+#endif  // CORVANE_BASE_WORKER_H_

@@ -1,4 +1,4 @@
-#include "bridge/channel_arguments.h"
+#include "base/channel_arguments.h"
 
 #include <variant>
 

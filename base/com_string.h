@@ -1,7 +1,7 @@
 // COM strings (BSTR) for the Task Scheduler calls: owned for one call and
 // freed on every path, read back into std::wstring.
-#ifndef CORVANE_AUTOSTART_COM_STRING_H_
-#define CORVANE_AUTOSTART_COM_STRING_H_
+#ifndef CORVANE_BASE_COM_STRING_H_
+#define CORVANE_BASE_COM_STRING_H_
 
 #include <windows.h>
 #include <oleauto.h>
@@ -58,4 +58,4 @@ VARIANT EmptyVariant();
 
 }  // namespace corvane
 
-#endif  // CORVANE_AUTOSTART_COM_STRING_H_
+#endif  // CORVANE_BASE_COM_STRING_H_

@@ -1,7 +1,7 @@
 // A single-threaded COM apartment for the lifetime of the scope, on the thread
 // that made it. Uninitialises only when its own initialisation succeeded.
-#ifndef CORVANE_AUTOSTART_COM_APARTMENT_SCOPE_H_
-#define CORVANE_AUTOSTART_COM_APARTMENT_SCOPE_H_
+#ifndef CORVANE_BASE_COM_APARTMENT_SCOPE_H_
+#define CORVANE_BASE_COM_APARTMENT_SCOPE_H_
 
 namespace corvane {
 
@@ -21,4 +21,4 @@ class ComApartmentScope {
 
 }  // namespace corvane
 
-#endif  // CORVANE_AUTOSTART_COM_APARTMENT_SCOPE_H_
+#endif  // CORVANE_BASE_COM_APARTMENT_SCOPE_H_

@@ -1,6 +1,6 @@
 // The native test build has no MultiByteToWideChar: the same conversion,
 // decoded by hand into the platform's wchar_t.
-#include "bridge/text_conversion.h"
+#include "base/text_conversion.h"
 
 #include <cstdint>
 

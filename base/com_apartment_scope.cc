@@ -1,4 +1,4 @@
-#include "autostart/com_apartment_scope.h"
+#include "base/com_apartment_scope.h"
 
 #include <objbase.h>
 

@@ -1,4 +1,4 @@
-#include "autostart/com_string.h"
+#include "base/com_string.h"
 
 namespace corvane {
 

@@ -1,8 +1,8 @@
 // Process-wide state that is never destroyed. Detached workers may still run
 // while the process exits and the runtime destroys static objects; a lock or
 // string they are using must not be torn down under them.
-#ifndef CORVANE_BRIDGE_NO_DESTRUCTOR_H_
-#define CORVANE_BRIDGE_NO_DESTRUCTOR_H_
+#ifndef CORVANE_BASE_NO_DESTRUCTOR_H_
+#define CORVANE_BASE_NO_DESTRUCTOR_H_
 
 #include <new>
 #include <utility>
@@ -29,4 +29,4 @@ class NoDestructor {
 
 }  // namespace corvane
 
-#endif  // CORVANE_BRIDGE_NO_DESTRUCTOR_H_
+#endif  // CORVANE_BASE_NO_DESTRUCTOR_H_
