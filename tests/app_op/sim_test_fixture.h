@@ -12,9 +12,11 @@
 #include <vector>
 
 #include "standin/app_op/testing/journal.h"
-#include "tests/app_op/scoped_environment.h"
+#include "tests/support/environment.h"
 
 namespace corvane::app_op_sim {
+
+using corvane::testing::ScopedEnvironment;
 
 // Where the build puts a variant ("app-op" is the full library).
 std::filesystem::path VariantPath(std::string_view variant);

@@ -13,6 +13,8 @@
 #include "flutter/flutter_view_controller.h"
 #include "testing/engine_driver_client.h"
 #include "tests/flutter_engine/engine_test_support.h"
+#include "tests/support/driver_port.h"
+#include "tests/support/environment.h"
 
 namespace corvane::testing {
 
@@ -31,8 +33,10 @@ class EngineTest : public ::testing::Test {
   void TearDown() override { controller_.reset(); }
 
   ApplicationFolder folder_;
-  const uint16_t port_ = FreeLoopbackPort();
-  ScopedEnvironmentVariable port_variable_{L"CORVANE_ENGINE_DRIVER_PORT", std::to_wstring(port_)};
+  DriverPort driver_port_;
+  std::vector<ScopedEnvironment> driver_variables_ = ScopedEnvironments(driver_port_.Environment());
+  // The driver's port of the engine last started.
+  uint16_t port_ = 0;
   std::unique_ptr<flutter::FlutterViewController> controller_;
 };
 

@@ -80,39 +80,6 @@ bool WaitUntil(const std::function<bool()>& condition, std::chrono::milliseconds
   return true;
 }
 
-uint16_t FreeLoopbackPort() {
-  WSADATA data{};
-  WSAStartup(MAKEWORD(2, 2), &data);
-  const SOCKET probe = socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
-  sockaddr_in address{};
-  address.sin_family = AF_INET;
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  int size = sizeof(address);
-  uint16_t port = 0;
-  if (bind(probe, reinterpret_cast<const sockaddr*>(&address), sizeof(address)) == 0 &&
-      getsockname(probe, reinterpret_cast<sockaddr*>(&address), &size) == 0) {
-    port = ntohs(address.sin_port);
-  }
-  closesocket(probe);
-  WSACleanup();
-  return port;
-}
-
-ScopedEnvironmentVariable::ScopedEnvironmentVariable(const wchar_t* name, const std::wstring& value)
-    : name_(name) {
-  const DWORD size = GetEnvironmentVariableW(name, nullptr, 0);
-  if (size > 0) {
-    std::wstring previous(size, L'\0');
-    previous.resize(GetEnvironmentVariableW(name, previous.data(), size));
-    previous_ = std::move(previous);
-  }
-  SetEnvironmentVariableW(name, value.c_str());
-}
-
-ScopedEnvironmentVariable::~ScopedEnvironmentVariable() {
-  SetEnvironmentVariableW(name_.c_str(), previous_ ? previous_->c_str() : nullptr);
-}
-
 void PlayDartSide(const std::function<void()>& dart_side) {
   std::atomic<bool> finished{false};
   std::thread dart([&] {

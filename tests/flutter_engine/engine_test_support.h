@@ -52,23 +52,6 @@ bool PumpUntil(const std::function<bool()>& condition, std::chrono::milliseconds
 // milliseconds until it holds; false if it still does not after `limit`.
 bool WaitUntil(const std::function<bool()>& condition, std::chrono::milliseconds limit = kPatience);
 
-// A loopback port that nothing listened on a moment ago.
-uint16_t FreeLoopbackPort();
-
-// Sets an environment variable of this process for the object's lifetime.
-class ScopedEnvironmentVariable {
- public:
-  ScopedEnvironmentVariable(const wchar_t* name, const std::wstring& value);
-  ~ScopedEnvironmentVariable();
-
-  ScopedEnvironmentVariable(const ScopedEnvironmentVariable&) = delete;
-  ScopedEnvironmentVariable& operator=(const ScopedEnvironmentVariable&) = delete;
-
- private:
-  std::wstring name_;
-  std::optional<std::wstring> previous_;
-};
-
 // Runs `dart_side` on a thread of its own while this thread pumps messages,
 // so the engine can deliver; returns when it has finished. The driver
 // client's own time limits bound how long that takes.

@@ -112,22 +112,6 @@ DefinitionData TaskStarting(const std::wstring& path) {
   return task;
 }
 
-// Set in this process for what it starts (msiexec, and through it the
-// custom actions' processes).
-class ScopedVariable {
- public:
-  ScopedVariable(std::string name, const std::string& value) : name_(std::move(name)) {
-    SetEnvironment(name_, value);
-  }
-  ~ScopedVariable() { ClearEnvironment(name_); }
-
-  ScopedVariable(const ScopedVariable&) = delete;
-  ScopedVariable& operator=(const ScopedVariable&) = delete;
-
- private:
-  std::string name_;
-};
-
 class InstallerTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
@@ -270,7 +254,9 @@ TEST_F(InstallerTest, ATaskThatCannotBeRemovedIsLoggedAndDoesNotBlockTheUninstal
   ASSERT_EQ(Install(CurrentPackage()).exit_code, 0u);
   const DefinitionData task = TaskStarting(InstalledExecutable().native());
   StoreTask(L"Corvane", task);
-  const ScopedVariable refuse(PathToUtf8(standin::kFailuresVariable), "DeleteTask");
+  // Set in this process for what it starts (msiexec, and through it the
+  // custom actions' processes).
+  const ScopedEnvironment refuse(PathToUtf8(standin::kFailuresVariable), "DeleteTask");
 
   const MsiexecRun run = Uninstall(CurrentPackage());
 
