@@ -26,12 +26,17 @@ void UpdateLogonTask(const std::wstring& task_name, const std::wstring& app_path
   if (FAILED(found) || FAILED(task->get_Definition(&definition))) {
     return;
   }
-  // An unresolvable name stays empty, and every group then differs from it.
-  std::wstring users_group_name;
-  ResolveGroupName(kUsersGroupSid, users_group_name);
   DefinitionEditor editor(definition.Get());
+  const TaskSnapshot& snapshot = editor.snapshot();
+  // Looked up only when there is a group to compare with it. An unresolvable
+  // name stays empty, and every group but an empty one then differs.
+  std::wstring users_group_name;
+  if (snapshot.principal && snapshot.principal->group_id) {
+    ResolveGroupName(kUsersGroupSid, users_group_name);
+  }
   const std::vector<TaskChange> changes =
-      LogonTaskCorrections(editor.snapshot(), app_path, users_group_name);
+      LogonTaskCorrections(snapshot, app_path, users_group_name);
+  // Nothing differs: nothing is written, nothing registered.
   if (changes.empty()) {
     return;
   }

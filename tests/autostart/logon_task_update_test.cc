@@ -47,9 +47,9 @@ TriggerData NarrowedLogonTrigger() {
 
 // Tasks that together reach every call of the update: one with every value
 // wrong (and a second, time trigger behind its logon trigger), one whose
-// triggers and actions must be replaced, and one whose only fault is a time
-// trigger in place of the logon trigger.
-enum class Base { kEverythingWrong, kForeignShape, kTimeTriggerOnly };
+// triggers and actions must be replaced, and two whose only fault is a time
+// trigger in place of the logon trigger or a second action.
+enum class Base { kEverythingWrong, kForeignShape, kTimeTriggerOnly, kSecondActionOnly };
 
 DefinitionData BaseTask(Base base) {
   DefinitionData task = LogonTaskShape();
@@ -67,8 +67,10 @@ DefinitionData BaseTask(Base base) {
   } else if (base == Base::kForeignShape) {
     task.triggers.insert(task.triggers.begin(), TimeTrigger());
     task.actions.push_back(ExecAction(L"C:\\other.exe", L""));
-  } else {
+  } else if (base == Base::kTimeTriggerOnly) {
     task.triggers = {TimeTrigger()};
+  } else {
+    task.actions.push_back(ExecAction(L"C:\\other.exe", L""));
   }
   return task;
 }
@@ -212,6 +214,9 @@ TEST_F(LogonTaskUpdateTest, EachFailureStopsOrIsPassedOver) {
       {ModelCall::kGetTriggerType, wrong, triggers, 1},
       {ModelCall::kQueryLogonTrigger, wrong, triggers, 1},
       {ModelCall::kClearTriggers, foreign, triggers, 1},
+      // Flagged only once cleared: a set that could not be cleared is no
+      // change, and when nothing else differed nothing is registered.
+      {ModelCall::kClearTriggers, Base::kTimeTriggerOnly, all, 0},
       // Flagged before the creation, so the emptied set is registered even
       // when nothing else differed.
       {ModelCall::kCreateTrigger, Base::kTimeTriggerOnly,
@@ -256,6 +261,7 @@ TEST_F(LogonTaskUpdateTest, EachFailureStopsOrIsPassedOver) {
       {ModelCall::kGetActionType, wrong, actions, 1},
       {ModelCall::kQueryExecAction, wrong, actions, 1},
       {ModelCall::kClearActions, foreign, actions, 1},
+      {ModelCall::kClearActions, Base::kSecondActionOnly, all, 0},
       // The service refuses a task without an action to run, and so the
       // cleared or empty action set is never stored.
       {ModelCall::kCreateAction, foreign, all, 0},
@@ -330,9 +336,10 @@ TEST_F(LogonTaskUpdateTest, EachFailureStopsOrIsPassedOver) {
   for (const Case& c : cases) {
     SCOPED_TRACE(::testing::Message()
                  << "failing " << c.fault << " on the "
-                 << (c.base == wrong     ? "task with every value wrong"
-                     : c.base == foreign ? "task of another shape"
-                                         : "task with a time trigger only"));
+                 << (c.base == wrong                    ? "task with every value wrong"
+                     : c.base == foreign                ? "task of another shape"
+                     : c.base == Base::kTimeTriggerOnly ? "task with a time trigger only"
+                                                        : "task with a second action"));
     ResetModel();
     const DefinitionData base = BaseTask(c.base);
     model().StoreTask(kTaskName, base);
