@@ -19,7 +19,7 @@
 #include "standin/task_scheduler/server/task_scheduler_server.h"
 #include "standin/task_scheduler/task_scheduler_model.h"
 #include "standin/task_scheduler/task_store_file.h"
-#include "tests/autostart/registered_server.h"
+#include "standin/task_scheduler/testing/registered_server.h"
 #include "tests/installer/installation.h"
 #include "tests/installer/installed_host.h"
 #include "tests/installer/msi_packages.h"
@@ -142,7 +142,7 @@ class InstallerTest : public ::testing::Test {
   standin::TaskTable Tasks() const { return standin::ReadTaskStore(server_.store()); }
 
   const ComApartmentScope apartment_;
-  const RegisteredServer server_;
+  const standin::RegisteredServer server_;
 };
 
 TEST_F(InstallerTest, InstallsPerMachineWithShortcutEntryAndAHostThatRuns) {

@@ -14,7 +14,7 @@ namespace {
 using standin::DefinitionData;
 using standin::ModelCall;
 
-using AutoStartServiceTest = TaskSchedulerModelTest;
+using AutoStartTaskTest = TaskSchedulerModelTest;
 
 enum class Seed { kNone, kEnabled, kDisabled };
 
@@ -38,7 +38,7 @@ void ExpectOutcome(const std::optional<DefinitionData>& stored, const Outcome& e
   EXPECT_EQ(*stored, shape);
 }
 
-TEST_F(AutoStartServiceTest, SetAutoStartAnswersAndChangesTheTask) {
+TEST_F(AutoStartTaskTest, SetAutoStartAnswersAndChangesTheTask) {
   struct Case {
     const char* name;
     Seed seed;  // A task starting the old path.
@@ -91,21 +91,22 @@ TEST_F(AutoStartServiceTest, SetAutoStartAnswersAndChangesTheTask) {
         Arguments({{"enable", c.enable}, {"taskName", kTaskNameUtf8}, {"appPath", kAppPathUtf8}}));
 
     ASSERT_EQ(answers.size(), 1u);
-    const RecordedAnswer& answer = answers.front();
+    const Answer& answer = answers.front();
     if (std::string(c.code).empty()) {
-      EXPECT_EQ(answer.kind, RecordedAnswer::Kind::kSuccess);
+      EXPECT_EQ(answer.kind, Answer::Kind::kSuccess);
     } else {
-      EXPECT_EQ(answer.kind, RecordedAnswer::Kind::kError);
+      EXPECT_EQ(answer.kind, Answer::Kind::kError);
       EXPECT_EQ(answer.code, c.code);
       EXPECT_EQ(answer.message, c.message);
     }
-    EXPECT_FALSE(answer.value.has_value()) << "success carries no value, errors no details";
+    EXPECT_FALSE(answer.value.has_value()) << "success carries no value";
+    EXPECT_FALSE(answer.has_details) << "errors carry no details";
     ExpectOutcome(StoredTask(), c.outcome);
     EXPECT_EQ(model().Registrations().size(), static_cast<size_t>(c.registrations));
   }
 }
 
-TEST_F(AutoStartServiceTest, EmptyNameOrPathIsRefusedBeforeAnyTaskSchedulerCall) {
+TEST_F(AutoStartTaskTest, EmptyNameOrPathIsRefusedBeforeAnyTaskSchedulerCall) {
   ArgumentMap numeric_name = Arguments({{"enable", "1"}, {"appPath", kAppPathUtf8}});
   numeric_name[flutter::EncodableValue("taskName")] = flutter::EncodableValue(7);
   const ArgumentMap cases[] = {
@@ -118,10 +119,10 @@ TEST_F(AutoStartServiceTest, EmptyNameOrPathIsRefusedBeforeAnyTaskSchedulerCall)
   for (const ArgumentMap& arguments : cases) {
     const auto answers = SetAutoStart(arguments);
     ASSERT_EQ(answers.size(), 1u);
-    EXPECT_EQ(answers[0].kind, RecordedAnswer::Kind::kError);
+    EXPECT_EQ(answers[0].kind, Answer::Kind::kError);
     EXPECT_EQ(answers[0].code, "invalid_arguments");
     EXPECT_EQ(answers[0].message, "Task name or app path is empty");
-    EXPECT_FALSE(answers[0].value.has_value());
+    EXPECT_FALSE(answers[0].has_details);
   }
   EXPECT_EQ(model().Calls(ModelCall::kCreateInstance), 0);
 }
@@ -129,7 +130,7 @@ TEST_F(AutoStartServiceTest, EmptyNameOrPathIsRefusedBeforeAnyTaskSchedulerCall)
 // COM strings end at the first NUL: such a name would reach the Task
 // Scheduler as another task's ("a\0b" as "a") or as none at all ("\0x",
 // for which it makes a name up), and such a path as a shorter one.
-TEST_F(AutoStartServiceTest, TextHoldingANulNeverReachesTheTaskScheduler) {
+TEST_F(AutoStartTaskTest, TextHoldingANulNeverReachesTheTaskScheduler) {
   DefinitionData task_a = LogonTaskShape(kOldAppPath);
   task_a.settings.enabled = VARIANT_TRUE;
   model().StoreTask(L"a", task_a);
@@ -156,7 +157,7 @@ TEST_F(AutoStartServiceTest, TextHoldingANulNeverReachesTheTaskScheduler) {
       SCOPED_TRACE(std::string(c.what) + ", enable " + enable);
       const auto answers = SetAutoStart(with(c.name, c.path, enable));
       ASSERT_EQ(answers.size(), 1u);
-      EXPECT_EQ(answers[0].kind, RecordedAnswer::Kind::kError);
+      EXPECT_EQ(answers[0].kind, Answer::Kind::kError);
       EXPECT_EQ(answers[0].code, "invalid_arguments");
       EXPECT_EQ(answers[0].message, "Task name or app path contains a NUL character");
     }
@@ -174,7 +175,7 @@ TEST_F(AutoStartServiceTest, TextHoldingANulNeverReachesTheTaskScheduler) {
 
 // "enable" is a string flag: on for "1" alone. An enabled task with an old
 // path shows both ways: on corrects the path, off clears the flag.
-TEST_F(AutoStartServiceTest, EnableIsOnOnlyForTheStringOne) {
+TEST_F(AutoStartTaskTest, EnableIsOnOnlyForTheStringOne) {
   struct Case {
     const char* name;
     std::optional<flutter::EncodableValue> enable;
@@ -201,13 +202,13 @@ TEST_F(AutoStartServiceTest, EnableIsOnOnlyForTheStringOne) {
     const auto answers = SetAutoStart(arguments);
 
     ASSERT_EQ(answers.size(), 1u);
-    EXPECT_EQ(answers[0].kind, RecordedAnswer::Kind::kSuccess);
+    EXPECT_EQ(answers[0].kind, Answer::Kind::kSuccess);
     ExpectOutcome(StoredTask(), c.on ? Outcome{true, kAppPath, true}
                                      : Outcome{true, kOldAppPath, false});
   }
 }
 
-TEST_F(AutoStartServiceTest, QueryEnabledIsTrueOnlyForAReadableEnabledTask) {
+TEST_F(AutoStartTaskTest, QueryEnabledIsTrueOnlyForAReadableEnabledTask) {
   struct Case {
     const char* name;
     Seed seed;
@@ -241,14 +242,14 @@ TEST_F(AutoStartServiceTest, QueryEnabledIsTrueOnlyForAReadableEnabledTask) {
   }
 }
 
-TEST_F(AutoStartServiceTest, QueryEnabledTakesOnlyVariantTrueAsOn) {
+TEST_F(AutoStartTaskTest, QueryEnabledTakesOnlyVariantTrueAsOn) {
   DefinitionData task = LogonTaskShape();
   task.settings.enabled = 1;
   model().StoreTask(kTaskName, task);
   EXPECT_FALSE(AutoStartTask::QueryEnabled(kTaskName));
 }
 
-TEST_F(AutoStartServiceTest, OnThenOffThenOnKeepsOneTask) {
+TEST_F(AutoStartTaskTest, OnThenOffThenOnKeepsOneTask) {
   const auto on =
       Arguments({{"enable", "1"}, {"taskName", kTaskNameUtf8}, {"appPath", kAppPathUtf8}});
   const auto off =
@@ -267,7 +268,7 @@ TEST_F(AutoStartServiceTest, OnThenOffThenOnKeepsOneTask) {
   ExpectOutcome(StoredTask(), {true, kAppPath, true});
 }
 
-TEST_F(AutoStartServiceTest, RefreshOnInitUpdatesOnlyAnEnabledTask) {
+TEST_F(AutoStartTaskTest, RefreshOnInitUpdatesOnlyAnEnabledTask) {
   struct Case {
     const char* name;
     Seed seed;  // A task starting the old path.

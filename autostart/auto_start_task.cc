@@ -1,10 +1,10 @@
-// What the user interface asks of auto-start: switch it on or off, ask
-// whether it is on, and keep an enabled task pointing at the current
-// executable on every "init".
+#include "autostart/auto_start_task.h"
+
 #include <mutex>
 #include <string>
 
-#include "autostart/auto_start_task.h"
+#include "autostart/logon_task_creation.h"
+#include "autostart/logon_task_update.h"
 #include "autostart/root_folder_connection.h"
 #include "autostart/task_lock.h"
 #include "base/com_apartment_scope.h"
@@ -55,9 +55,30 @@ bool ReplyConnectionFailure(RootFolderOutcome outcome, const SharedReply& reply)
   return false;
 }
 
+bool IsTaskEnabled(const std::wstring& task_name) {
+  if (HoldsNul(task_name)) {
+    return false;
+  }
+  const RootFolderConnection connection = OpenRootFolder();
+  if (!connection.opened()) {
+    return false;
+  }
+  ComPtr<IRegisteredTask> task;
+  if (FAILED(GetTask(connection.folder.Get(), task_name, task))) {
+    return false;
+  }
+  VARIANT_BOOL enabled = VARIANT_FALSE;
+  if (FAILED(task->get_Enabled(&enabled))) {
+    return false;
+  }
+  return enabled == VARIANT_TRUE;
+}
+
 }  // namespace
 
 void AutoStartTask::SetAutoStart(const ArgumentMap& arguments, const SharedReply& reply) {
+  // Declared first, so that it closes after everything below is released.
+  const ComApartmentScope apartment;
   const bool enable = ReadEnableFlag(arguments);
   const std::wstring task_name = ReadWideArgument(arguments, "taskName");
   const std::wstring app_path = ReadWideArgument(arguments, "appPath");
@@ -92,22 +113,8 @@ void AutoStartTask::SetAutoStart(const ArgumentMap& arguments, const SharedReply
 }
 
 bool AutoStartTask::QueryEnabled(const std::wstring& task_name) {
-  if (HoldsNul(task_name)) {
-    return false;
-  }
-  const RootFolderConnection connection = OpenRootFolder();
-  if (!connection.opened()) {
-    return false;
-  }
-  ComPtr<IRegisteredTask> task;
-  if (FAILED(GetTask(connection.folder.Get(), task_name, task))) {
-    return false;
-  }
-  VARIANT_BOOL enabled = VARIANT_FALSE;
-  if (FAILED(task->get_Enabled(&enabled))) {
-    return false;
-  }
-  return enabled == VARIANT_TRUE;
+  const ComApartmentScope apartment;
+  return IsTaskEnabled(task_name);
 }
 
 void AutoStartTask::RefreshOnInit(const ArgumentMap& arguments) {
@@ -115,7 +122,7 @@ void AutoStartTask::RefreshOnInit(const ArgumentMap& arguments) {
   const std::wstring task_name = ReadWideArgument(arguments, "taskName");
   // Only an enabled task is brought up to date; the refresh never creates,
   // enables or disables one. The query runs outside the lock.
-  if (!QueryEnabled(task_name)) {
+  if (!IsTaskEnabled(task_name)) {
     return;
   }
   const std::wstring app_path = ReadWideArgument(arguments, "appPath");

@@ -1,21 +1,20 @@
-// Workers open a short apartment for every Task Scheduler operation, and COM
-// frees an in-process server together with the last apartment that used it.
-// Whatever one load and unload of the server costs the process is therefore
-// paid again on every call. The stand-in server carries its own static copy of
-// MinGW's runtime, which keeps a thread-local storage slot (and some memory)
-// each time it is freed; the slots run out after about a thousand, and the
-// runtime then aborts the host.
+// A client that opens a short apartment for every operation, as the
+// channel's workers do, makes COM free the in-process server together with
+// each apartment, so one load and unload of the server is paid on every
+// operation. The server carries its own static copy of MinGW's runtime,
+// which keeps a thread-local storage slot (and some memory) each time it is
+// freed; the slots run out after about a thousand, and the runtime then
+// aborts the client.
 #include <gtest/gtest.h>
 
 #include <windows.h>
 
 #include <thread>
 
-#include "autostart/auto_start_task.h"
-#include "base/com_apartment_scope.h"
-#include "tests/autostart/registered_server.h"
+#include "standin/task_scheduler/testing/registered_server.h"
+#include "standin/task_scheduler/tests/task_scheduler_client.h"
 
-namespace corvane::testing {
+namespace corvane::standin {
 namespace {
 
 // The lowest slot nobody holds: it rises by one with every slot kept.
@@ -27,11 +26,11 @@ DWORD LowestFreeThreadLocalSlot() {
   return slot;
 }
 
-// What a worker of "is_auto_start_enabled" or of "init" does.
+// What a worker asking whether a task is enabled does.
 void QueryOnFreshWorker() {
   std::thread([] {
-    const ComApartmentScope apartment;
-    AutoStartTask::QueryEnabled(L"Corvane Tray");
+    const ClientApartment apartment;
+    IsEnabled(OpenRootFolder().Get(), L"Corvane Tray");
   }).join();
 }
 
@@ -51,4 +50,4 @@ TEST(TaskSchedulerServerLifetimeTest, OperationsInShortApartmentsKeepNoThreadLoc
 }
 
 }  // namespace
-}  // namespace corvane::testing
+}  // namespace corvane::standin

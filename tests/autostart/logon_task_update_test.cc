@@ -1,11 +1,12 @@
-// Correcting an existing task in place: what differs is set back, what is
-// right is left, and the task is registered again only when something
-// differed.
+// Correcting an existing task in place through the Task Scheduler model:
+// the corrections decided (logon_task_corrections_test.cc) reach the stored
+// task, the task is registered again only when something differed, and
+// each failure of a call stops a step or is passed over.
 #include <gtest/gtest.h>
 
 #include <functional>
 
-#include "autostart/auto_start_task.h"
+#include "autostart/logon_task_update.h"
 #include "tests/autostart/task_scheduler_model_test.h"
 
 namespace corvane::testing {
@@ -16,7 +17,7 @@ using standin::DefinitionData;
 using standin::ModelCall;
 using standin::TriggerData;
 
-using LogonTaskCorrectionTest = TaskSchedulerModelTest;
+using LogonTaskUpdateTest = TaskSchedulerModelTest;
 
 TriggerData TimeTrigger() {
   TriggerData trigger;
@@ -44,97 +45,11 @@ TriggerData NarrowedLogonTrigger() {
   return trigger;
 }
 
-TEST_F(LogonTaskCorrectionTest, SetsBackWhatDiffersAndRegistersOnlyThen) {
-  using Change = std::function<void(DefinitionData&)>;
-  struct Case {
-    const char* name;
-    Change differ;    // Applied to the task's shape before the update.
-    Change expected;  // Applied to the shape for what the update leaves.
-    int registrations;
-  };
-  const Change none = [](DefinitionData&) {};
-  const Case cases[] = {
-      {"nothing to do writes nothing", none, none, 0},
-      {"another executable", [](auto& d) { d.actions[0].path = kOldAppPath; }, none, 1},
-      {"working directory", [](auto& d) { d.actions[0].working_directory = L"C:\\Temp"; }, none, 1},
-      {"arguments", [](auto& d) { d.actions[0].arguments = L"--minimized"; }, none, 1},
-      {"two actions, the first one right",
-       [](auto& d) { d.actions.push_back(ExecAction(L"C:\\other.exe", L"")); }, none, 1},
-      {"the only action is not an exec action",
-       [](auto& d) { d.actions = {ActionData{TASK_ACTION_COM_HANDLER, L"", L"", L""}}; }, none, 1},
-      {"no action", [](auto& d) { d.actions.clear(); }, none, 1},
-      {"logon trigger then time trigger: both kept",
-       [](auto& d) { d.triggers.push_back(TimeTrigger()); },
-       [](auto& d) { d.triggers.push_back(TimeTrigger()); }, 0},
-      {"time trigger first: replaced by one logon trigger",
-       [](auto& d) { d.triggers.insert(d.triggers.begin(), TimeTrigger()); }, none, 1},
-      {"no trigger", [](auto& d) { d.triggers.clear(); }, none, 1},
-      {"narrowed logon trigger", [](auto& d) { d.triggers[0] = NarrowedLogonTrigger(); }, none, 1},
-      {"limited run level", [](auto& d) { d.principal.run_level = TASK_RUNLEVEL_LUA; }, none, 1},
-      {"a user instead of the group",
-       [](auto& d) {
-         d.principal.group_id.clear();
-         d.principal.user_id = L"someone";
-       },
-       none, 1},
-      {"another group", [](auto& d) { d.principal.group_id = L"Administrators"; }, none, 1},
-      {"interactive logon",
-       [](auto& d) { d.principal.logon_type = TASK_LOGON_INTERACTIVE_TOKEN; }, none, 1},
-      {"time limit", [](auto& d) { d.settings.execution_time_limit = L"PT72H"; }, none, 1},
-      {"not on batteries",
-       [](auto& d) { d.settings.disallow_start_if_on_batteries = VARIANT_TRUE; }, none, 1},
-      {"only when idle", [](auto& d) { d.settings.run_only_if_idle = VARIANT_TRUE; }, none, 1},
-      {"only with a network",
-       [](auto& d) { d.settings.run_only_if_network_available = VARIANT_TRUE; }, none, 1},
-      {"deleted when expired",
-       [](auto& d) { d.settings.delete_expired_task_after = L"P30D"; }, none, 1},
-      {"start when available turned off elsewhere stays off",
-       [](auto& d) { d.settings.start_when_available = VARIANT_FALSE; },
-       [](auto& d) { d.settings.start_when_available = VARIANT_FALSE; }, 0},
-      {"a disabled task stays disabled", [](auto& d) { d.settings.enabled = VARIANT_FALSE; },
-       [](auto& d) { d.settings.enabled = VARIANT_FALSE; }, 0},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    ResetModel();
-    DefinitionData task = LogonTaskShape();
-    c.differ(task);
-    model().StoreTask(kTaskName, task);
-
-    AutoStartTask::UpdateLogonTask(kTaskName, kAppPath);
-
-    ExpectAllReleased();
-    DefinitionData expected = LogonTaskShape();
-    c.expected(expected);
-    EXPECT_EQ(StoredTask(), expected);
-    EXPECT_EQ(model().Registrations().size(), static_cast<size_t>(c.registrations));
-  }
-}
-
-TEST_F(LogonTaskCorrectionTest, UnresolvableUsersGroupRewritesThePrincipalEveryTime) {
-  model().Inject(ModelCall::kLookupAccountSid, E_FAIL);
-  DefinitionData task = LogonTaskShape();
-  task.principal.user_id = L"someone";
-  model().StoreTask(kTaskName, task);
-
-  AutoStartTask::UpdateLogonTask(kTaskName, kAppPath);
-  AutoStartTask::UpdateLogonTask(kTaskName, kAppPath);
-
-  ExpectAllReleased();
-  const auto registrations = model().Registrations();
-  ASSERT_EQ(registrations.size(), 2u);
-  for (const auto& registration : registrations) {
-    EXPECT_EQ(registration.definition.principal.group_id, L"S-1-5-32-545");
-    EXPECT_EQ(registration.definition.principal.user_id, L"");
-  }
-  EXPECT_EQ(StoredTask(), LogonTaskShape());
-}
-
 // Tasks that together reach every call of the update: one with every value
 // wrong (and a second, time trigger behind its logon trigger), one whose
-// triggers and actions must be replaced, and one whose only fault is a time
-// trigger in place of the logon trigger.
-enum class Base { kEverythingWrong, kForeignShape, kTimeTriggerOnly };
+// triggers and actions must be replaced, and two whose only fault is a time
+// trigger in place of the logon trigger or a second action.
+enum class Base { kEverythingWrong, kForeignShape, kTimeTriggerOnly, kSecondActionOnly };
 
 DefinitionData BaseTask(Base base) {
   DefinitionData task = LogonTaskShape();
@@ -152,8 +67,10 @@ DefinitionData BaseTask(Base base) {
   } else if (base == Base::kForeignShape) {
     task.triggers.insert(task.triggers.begin(), TimeTrigger());
     task.actions.push_back(ExecAction(L"C:\\other.exe", L""));
-  } else {
+  } else if (base == Base::kTimeTriggerOnly) {
     task.triggers = {TimeTrigger()};
+  } else {
+    task.actions.push_back(ExecAction(L"C:\\other.exe", L""));
   }
   return task;
 }
@@ -167,10 +84,88 @@ DefinitionData Corrected(Base base) {
   return task;
 }
 
+// Which values differ, and how, is decided apart (logon_task_corrections_test.cc);
+// here the decisions reach the stored task: values set back (the principal's
+// user cleared once its group is written), sets of triggers and actions
+// replaced or made, what the update never looks at left as it was.
+TEST_F(LogonTaskUpdateTest, SetsBackWhatDiffersAndRegistersOnlyThen) {
+  using Change = std::function<void(DefinitionData&)>;
+  struct Case {
+    const char* name;
+    Change differ;    // Applied to the task's shape before the update.
+    Change expected;  // Applied to the shape for what the update leaves.
+    int registrations;
+  };
+  const Change none = [](DefinitionData&) {};
+  const Case cases[] = {
+      {"nothing to do writes nothing", none, none, 0},
+      {"every value wrong", [](auto& d) { d = BaseTask(Base::kEverythingWrong); },
+       [](auto& d) { d = Corrected(Base::kEverythingWrong); }, 1},
+      {"triggers and actions of another shape", [](auto& d) { d = BaseTask(Base::kForeignShape); },
+       none, 1},
+      {"a user instead of the group",
+       [](auto& d) {
+         d.principal.group_id.clear();
+         d.principal.user_id = L"someone";
+       },
+       none, 1},
+      {"the only action is not an exec action",
+       [](auto& d) { d.actions = {ActionData{TASK_ACTION_COM_HANDLER, L"", L"", L""}}; }, none, 1},
+      {"no trigger and no action",
+       [](auto& d) {
+         d.triggers.clear();
+         d.actions.clear();
+       },
+       none, 1},
+      {"logon trigger then time trigger: both kept",
+       [](auto& d) { d.triggers.push_back(TimeTrigger()); },
+       [](auto& d) { d.triggers.push_back(TimeTrigger()); }, 0},
+      {"start when available turned off elsewhere stays off",
+       [](auto& d) { d.settings.start_when_available = VARIANT_FALSE; },
+       [](auto& d) { d.settings.start_when_available = VARIANT_FALSE; }, 0},
+      {"a disabled task stays disabled", [](auto& d) { d.settings.enabled = VARIANT_FALSE; },
+       [](auto& d) { d.settings.enabled = VARIANT_FALSE; }, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ResetModel();
+    DefinitionData task = LogonTaskShape();
+    c.differ(task);
+    model().StoreTask(kTaskName, task);
+
+    UpdateLogonTask(kTaskName, kAppPath);
+
+    ExpectAllReleased();
+    DefinitionData expected = LogonTaskShape();
+    c.expected(expected);
+    EXPECT_EQ(StoredTask(), expected);
+    EXPECT_EQ(model().Registrations().size(), static_cast<size_t>(c.registrations));
+  }
+}
+
+TEST_F(LogonTaskUpdateTest, UnresolvableUsersGroupRewritesThePrincipalEveryTime) {
+  model().Inject(ModelCall::kLookupAccountSid, E_FAIL);
+  DefinitionData task = LogonTaskShape();
+  task.principal.user_id = L"someone";
+  model().StoreTask(kTaskName, task);
+
+  UpdateLogonTask(kTaskName, kAppPath);
+  UpdateLogonTask(kTaskName, kAppPath);
+
+  ExpectAllReleased();
+  const auto registrations = model().Registrations();
+  ASSERT_EQ(registrations.size(), 2u);
+  for (const auto& registration : registrations) {
+    EXPECT_EQ(registration.definition.principal.group_id, L"S-1-5-32-545");
+    EXPECT_EQ(registration.definition.principal.user_id, L"");
+  }
+  EXPECT_EQ(StoredTask(), LogonTaskShape());
+}
+
 // A failure of one call leaves what that call was to read or write as the
 // base task had it, or stops the update; everything else is still corrected
 // and registered.
-TEST_F(LogonTaskCorrectionTest, EachFailureStopsOrIsPassedOver) {
+TEST_F(LogonTaskUpdateTest, EachFailureStopsOrIsPassedOver) {
   using Keep = std::function<void(DefinitionData& expected, const DefinitionData& base)>;
   const Keep all = [](auto& e, const auto& b) { e = b; };
   const Keep principal = [](auto& e, const auto& b) { e.principal = b.principal; };
@@ -219,6 +214,9 @@ TEST_F(LogonTaskCorrectionTest, EachFailureStopsOrIsPassedOver) {
       {ModelCall::kGetTriggerType, wrong, triggers, 1},
       {ModelCall::kQueryLogonTrigger, wrong, triggers, 1},
       {ModelCall::kClearTriggers, foreign, triggers, 1},
+      // Flagged only once cleared: a set that could not be cleared is no
+      // change, and when nothing else differed nothing is registered.
+      {ModelCall::kClearTriggers, Base::kTimeTriggerOnly, all, 0},
       // Flagged before the creation, so the emptied set is registered even
       // when nothing else differed.
       {ModelCall::kCreateTrigger, Base::kTimeTriggerOnly,
@@ -263,6 +261,7 @@ TEST_F(LogonTaskCorrectionTest, EachFailureStopsOrIsPassedOver) {
       {ModelCall::kGetActionType, wrong, actions, 1},
       {ModelCall::kQueryExecAction, wrong, actions, 1},
       {ModelCall::kClearActions, foreign, actions, 1},
+      {ModelCall::kClearActions, Base::kSecondActionOnly, all, 0},
       // The service refuses a task without an action to run, and so the
       // cleared or empty action set is never stored.
       {ModelCall::kCreateAction, foreign, all, 0},
@@ -337,15 +336,16 @@ TEST_F(LogonTaskCorrectionTest, EachFailureStopsOrIsPassedOver) {
   for (const Case& c : cases) {
     SCOPED_TRACE(::testing::Message()
                  << "failing " << c.fault << " on the "
-                 << (c.base == wrong     ? "task with every value wrong"
-                     : c.base == foreign ? "task of another shape"
-                                         : "task with a time trigger only"));
+                 << (c.base == wrong                    ? "task with every value wrong"
+                     : c.base == foreign                ? "task of another shape"
+                     : c.base == Base::kTimeTriggerOnly ? "task with a time trigger only"
+                                                        : "task with a second action"));
     ResetModel();
     const DefinitionData base = BaseTask(c.base);
     model().StoreTask(kTaskName, base);
     model().Inject(c.fault, E_FAIL);
 
-    AutoStartTask::UpdateLogonTask(kTaskName, kAppPath);
+    UpdateLogonTask(kTaskName, kAppPath);
 
     ExpectAllReleased();
     DefinitionData expected = Corrected(c.base);
@@ -355,12 +355,12 @@ TEST_F(LogonTaskCorrectionTest, EachFailureStopsOrIsPassedOver) {
   }
 }
 
-TEST_F(LogonTaskCorrectionTest, PositiveResultsCountAsSuccess) {
+TEST_F(LogonTaskUpdateTest, PositiveResultsCountAsSuccess) {
   model().StoreTask(kTaskName, BaseTask(Base::kEverythingWrong));
   for (const ModelCall call : standin::AllModelCalls()) {
     model().Inject(call, S_FALSE);
   }
-  AutoStartTask::UpdateLogonTask(kTaskName, kAppPath);
+  UpdateLogonTask(kTaskName, kAppPath);
   ExpectAllReleased();
   EXPECT_EQ(StoredTask(), Corrected(Base::kEverythingWrong));
 }

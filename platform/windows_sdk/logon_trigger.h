@@ -1,7 +1,7 @@
 // ILogonTrigger, for SDKs whose taskschd.h leaves it out (MinGW-w64's does).
 // Declared from Microsoft's documentation: an ITrigger with Delay and UserId.
-#ifndef CORVANE_AUTOSTART_LOGON_TRIGGER_INTERFACE_H_
-#define CORVANE_AUTOSTART_LOGON_TRIGGER_INTERFACE_H_
+#ifndef CORVANE_PLATFORM_WINDOWS_SDK_LOGON_TRIGGER_H_
+#define CORVANE_PLATFORM_WINDOWS_SDK_LOGON_TRIGGER_H_
 
 #include <taskschd.h>
 
@@ -24,4 +24,4 @@ __CRT_UUID_DECL(ILogonTrigger, 0x72dade38, 0xfae4, 0x4b3e,
 
 #endif  // __ILogonTrigger_INTERFACE_DEFINED__
 
-#endif  // CORVANE_AUTOSTART_LOGON_TRIGGER_INTERFACE_H_
+#endif  // CORVANE_PLATFORM_WINDOWS_SDK_LOGON_TRIGGER_H_
