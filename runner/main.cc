@@ -7,13 +7,13 @@
 #include <optional>
 #include <utility>
 
+#include "app_links/app_links_plugin_c_api.h"
 #include "base/com_apartment_scope.h"
 #include "core/core_library.h"
 #include "runner/debug_console.h"
 #include "runner/engine_project.h"
 #include "runner/flutter_window.h"
 #include "runner/process_arguments.h"
-#include "standin_plugins.h"
 
 namespace {
 
