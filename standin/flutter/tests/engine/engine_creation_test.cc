@@ -9,7 +9,7 @@
 #include "flutter/flutter_engine.h"
 #include "flutter/flutter_view_controller.h"
 #include "flutter_windows.h"
-#include "tests/flutter_engine/engine_test_support.h"
+#include "standin/flutter/tests/engine/engine_test_support.h"
 
 namespace corvane::testing {
 namespace {

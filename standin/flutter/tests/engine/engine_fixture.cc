@@ -1,4 +1,4 @@
-#include "tests/flutter_engine/engine_fixture.h"
+#include "standin/flutter/tests/engine/engine_fixture.h"
 
 #include <utility>
 

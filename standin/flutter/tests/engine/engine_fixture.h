@@ -12,7 +12,7 @@
 #include "flutter/binary_messenger.h"
 #include "flutter/flutter_view_controller.h"
 #include "testing/engine_driver_client.h"
-#include "tests/flutter_engine/engine_test_support.h"
+#include "standin/flutter/tests/engine/engine_test_support.h"
 #include "tests/support/driver_port.h"
 #include "tests/support/environment.h"
 

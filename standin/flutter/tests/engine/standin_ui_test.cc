@@ -11,7 +11,7 @@
 #include "flutter/method_channel.h"
 #include "flutter/standard_method_codec.h"
 #include "flutter_standin_ui.h"
-#include "tests/flutter_engine/engine_fixture.h"
+#include "standin/flutter/tests/engine/engine_fixture.h"
 
 namespace corvane::testing {
 namespace {

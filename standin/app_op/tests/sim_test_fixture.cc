@@ -1,10 +1,10 @@
-#include "tests/app_op/sim_test_fixture.h"
+#include "standin/app_op/tests/sim_test_fixture.h"
 
 #include <fstream>
 #include <iterator>
 #include <random>
 
-#include "tests/app_op/loaded_library.h"
+#include "standin/app_op/tests/loaded_library.h"
 #include "tests/support/environment.h"
 
 namespace corvane::app_op_sim {

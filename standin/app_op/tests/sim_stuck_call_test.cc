@@ -6,9 +6,9 @@
 #include <chrono>
 #include <thread>
 
-#include "tests/app_op/loaded_library.h"
-#include "tests/app_op/sim_entry_points.h"
-#include "tests/app_op/sim_test_fixture.h"
+#include "standin/app_op/tests/loaded_library.h"
+#include "standin/app_op/tests/sim_entry_points.h"
+#include "standin/app_op/tests/sim_test_fixture.h"
 
 namespace corvane::app_op_sim {
 namespace {

@@ -1,4 +1,4 @@
-#include "tests/flutter_engine/engine_test_support.h"
+#include "standin/flutter/tests/engine/engine_test_support.h"
 
 #include <winsock2.h>
 

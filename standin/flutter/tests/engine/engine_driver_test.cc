@@ -15,7 +15,7 @@
 #include "flutter/method_call.h"
 #include "flutter/method_channel.h"
 #include "flutter/standard_method_codec.h"
-#include "tests/flutter_engine/engine_fixture.h"
+#include "standin/flutter/tests/engine/engine_fixture.h"
 
 namespace corvane::testing {
 namespace {

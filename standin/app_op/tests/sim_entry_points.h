@@ -4,7 +4,7 @@
 
 #include <array>
 
-#include "tests/app_op/loaded_library.h"
+#include "standin/app_op/tests/loaded_library.h"
 
 namespace corvane::app_op_sim {
 

@@ -1,4 +1,4 @@
-#include "tests/app_op/loaded_library.h"
+#include "standin/app_op/tests/loaded_library.h"
 
 #ifdef _WIN32
 #include <windows.h>

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "flutter/plugin_registrar_windows.h"
-#include "tests/flutter_engine/engine_fixture.h"
+#include "standin/flutter/tests/engine/engine_fixture.h"
 
 namespace corvane::testing {
 namespace {
