@@ -1,16 +1,12 @@
 #include "autostart/group_name_lookup.h"
 
+#include <windows.h>
 #include <sddl.h>
 
-#include <atomic>
-#include <string>
-
-#include "autostart/auto_start_task.h"
+#include "autostart/platform_calls.h"
 
 namespace corvane {
 namespace {
-
-std::atomic<AccountSidLookup> current_lookup{&LookupAccountSidW};
 
 constexpr DWORD kNameCapacity = 256;
 
@@ -22,11 +18,7 @@ struct LocalSid {
 
 }  // namespace
 
-AccountSidLookup ReplaceAccountSidLookup(AccountSidLookup lookup) {
-  return current_lookup.exchange(lookup != nullptr ? lookup : &LookupAccountSidW);
-}
-
-void AutoStartTask::ResolveGroupName(const std::wstring& sid, std::wstring& name) {
+void ResolveGroupName(const std::wstring& sid, std::wstring& name) {
   LocalSid converted;
   if (!ConvertStringSidToSidW(sid.c_str(), &converted.sid)) {
     return;
@@ -36,8 +28,7 @@ void AutoStartTask::ResolveGroupName(const std::wstring& sid, std::wstring& name
   DWORD account_size = kNameCapacity;
   DWORD domain_size = kNameCapacity;
   SID_NAME_USE use = SidTypeUnknown;
-  if (!current_lookup.load()(nullptr, converted.sid, account, &account_size, domain, &domain_size,
-                             &use)) {
+  if (!LookUpAccountOfSid(converted.sid, account, &account_size, domain, &domain_size, &use)) {
     return;
   }
   // The account alone: the task's principal reads back without the domain.

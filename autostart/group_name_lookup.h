@@ -1,19 +1,15 @@
-// How a SID becomes an account name: LookupAccountSidW, unless a test put
-// another lookup in its place (to model a group that cannot be resolved).
+// The account name of a group, which is how the Task Scheduler reads a
+// principal's group back.
 #ifndef CORVANE_AUTOSTART_GROUP_NAME_LOOKUP_H_
 #define CORVANE_AUTOSTART_GROUP_NAME_LOOKUP_H_
 
-#include <windows.h>
+#include <string>
 
 namespace corvane {
 
-using AccountSidLookup = BOOL(WINAPI*)(LPCWSTR system_name, PSID sid, LPWSTR name,
-                                       LPDWORD name_size, LPWSTR domain, LPDWORD domain_size,
-                                       PSID_NAME_USE use);
-
-// Replaces the lookup for tests; null restores LookupAccountSidW. Returns
-// the lookup it replaced. Set it while no operation is running.
-AccountSidLookup ReplaceAccountSidLookup(AccountSidLookup lookup);
+// Replaces `name` with the account name of `sid` (domain dropped); leaves it
+// unchanged when the SID cannot be resolved.
+void ResolveGroupName(const std::wstring& sid, std::wstring& name);
 
 }  // namespace corvane
 

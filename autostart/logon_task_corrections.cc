@@ -1,181 +1,141 @@
-// Bringing an existing task's definition back to the logon task's shape.
-// A property that cannot be read is left alone; a differing one raises
-// `changed` before it is written, so a definition whose write failed is
-// still registered when anything else differed.
-#include <wrl/client.h>
+#include "autostart/logon_task_corrections.h"
 
-#include <string>
+#include <optional>
 
-#include "autostart/auto_start_task.h"
-#include "autostart/com_string.h"
 #include "autostart/logon_task_shape.h"
-#include "autostart/logon_trigger_interface.h"
 
 namespace corvane {
 namespace {
 
-using Microsoft::WRL::ComPtr;
+using Changes = std::vector<TaskChange>;
 
-template <class Object, class Getter, class Setter, class Value>
-void EnsureValue(Object* object, Getter get, Setter put, Value target, bool& changed) {
-  Value current{};
-  if (FAILED((object->*get)(&current)) || current == target) {
-    return;
-  }
-  changed = true;
-  (object->*put)(target);
+// Made in place: GCC 12 takes the copy of a temporary variant for a read
+// of uninitialised memory.
+void Add(Changes& changes, TaskField field, TaskChange::Value value = {}) {
+  TaskChange& change = changes.emplace_back();
+  change.field = field;
+  change.value = std::move(value);
 }
 
-template <class Object, class Getter, class Setter>
-void EnsureText(Object* object, Getter get, Setter put, const std::wstring& target, bool& changed) {
-  const auto current = ReadComString([&](BSTR* value) { return (object->*get)(value); });
-  if (!current || *current == target) {
-    return;
+// The writes for one object: each value that was read and differs from its
+// target or, for a new object, which was never read, every target value.
+class Writes {
+ public:
+  explicit Writes(Changes& changes, bool new_object = false)
+      : changes_(changes), new_object_(new_object) {}
+
+  template <class Value, class Target>
+  void Correct(const std::optional<Value>& current, TaskField field, const Target& target) {
+    if (new_object_ || (current && *current != target)) {
+      Add(changes_, field, target);
+    }
   }
-  changed = true;
-  CallWithComString(target, [&](BSTR value) { return (object->*put)(value); });
+
+ private:
+  Changes& changes_;
+  const bool new_object_;
+};
+
+void CorrectPrincipal(const PrincipalSnapshot& principal, const std::wstring& users_group_name,
+                      Changes& changes) {
+  Writes writes(changes);
+  writes.Correct(principal.run_level, TaskField::kRunLevel, kRunLevelHighest);
+  if (principal.group_id && *principal.group_id != users_group_name) {
+    Add(changes, TaskField::kGroupId, std::wstring(kUsersGroupSid));
+  }
+  writes.Correct(principal.logon_type, TaskField::kLogonType, kLogonTypeGroup);
 }
 
-// The service reads the group back by its account name, so that is what the
-// group id is compared with. An unresolvable name stays empty and every
-// group id differs from it.
-void EnsureUsersGroup(IPrincipal* principal, bool& changed) {
-  const auto group = ReadComString([&](BSTR* value) { return principal->get_GroupId(value); });
-  if (!group) {
-    return;
+// Enabled, and not narrowed to a time window, a delay or one user.
+void CorrectLogonTrigger(const LogonTriggerSnapshot& trigger, Writes writes) {
+  const std::wstring empty;
+  writes.Correct(trigger.enabled, TaskField::kTriggerEnabled, kOleTrue);
+  writes.Correct(trigger.execution_time_limit, TaskField::kTriggerExecutionTimeLimit, empty);
+  writes.Correct(trigger.start_boundary, TaskField::kTriggerStartBoundary, empty);
+  writes.Correct(trigger.end_boundary, TaskField::kTriggerEndBoundary, empty);
+  writes.Correct(trigger.delay, TaskField::kTriggerDelay, empty);
+  writes.Correct(trigger.user_id, TaskField::kTriggerUserId, empty);
+}
+
+void CorrectTriggers(const TriggersSnapshot& triggers, Changes& changes) {
+  // A logon trigger in first place stays, and so do the triggers after it;
+  // any other first trigger means the set was made for something else.
+  if (triggers.count != 0) {
+    if (!triggers.first_type) {
+      return;
+    }
+    if (*triggers.first_type == kLogonTriggerType) {
+      if (triggers.first_logon) {
+        CorrectLogonTrigger(*triggers.first_logon, Writes(changes));
+      }
+      return;
+    }
+    Add(changes, TaskField::kClearTriggers);
   }
-  std::wstring users_name;
-  AutoStartTask::ResolveGroupName(kUsersGroupSid, users_name);
-  if (*group == users_name) {
-    return;
+  Add(changes, TaskField::kNewLogonTrigger);
+  CorrectLogonTrigger({}, Writes(changes, /*new_object=*/true));
+}
+
+void CorrectExecAction(const ExecActionSnapshot& action, const std::wstring& app_path,
+                       Writes writes) {
+  writes.Correct(action.path, TaskField::kActionPath, app_path);
+  writes.Correct(action.arguments, TaskField::kActionArguments, std::wstring(kTrayArgument));
+  writes.Correct(action.working_directory, TaskField::kActionWorkingDirectory, std::wstring());
+}
+
+void CorrectActions(const ActionsSnapshot& actions, const std::wstring& app_path,
+                    Changes& changes) {
+  // Exactly one exec action stays; anything else would start more than the
+  // client at logon.
+  if (actions.count != 0) {
+    if (!actions.first_type) {
+      return;
+    }
+    if (*actions.first_type == kExecActionType && actions.count == 1) {
+      if (actions.only_exec) {
+        CorrectExecAction(*actions.only_exec, app_path, Writes(changes));
+      }
+      return;
+    }
+    Add(changes, TaskField::kClearActions);
   }
-  changed = true;
-  const HRESULT grouped =
-      CallWithComString(kUsersGroupSid, [&](BSTR sid) { return principal->put_GroupId(sid); });
-  if (SUCCEEDED(grouped)) {
-    CallWithComString(L"", [&](BSTR user) { return principal->put_UserId(user); });
-  }
+  Add(changes, TaskField::kNewExecAction);
+  CorrectExecAction({}, app_path, Writes(changes, /*new_object=*/true));
+}
+
+// StartWhenAvailable is not among them: whoever turned it off meant it.
+void CorrectSettings(const SettingsSnapshot& settings, Changes& changes) {
+  Writes writes(changes);
+  writes.Correct(settings.run_only_if_idle, TaskField::kRunOnlyIfIdle, kOleFalse);
+  writes.Correct(settings.disallow_start_if_on_batteries, TaskField::kDisallowStartIfOnBatteries,
+                 kOleFalse);
+  writes.Correct(settings.run_only_if_network_available, TaskField::kRunOnlyIfNetworkAvailable,
+                 kOleFalse);
+  writes.Correct(settings.execution_time_limit, TaskField::kExecutionTimeLimit,
+                 std::wstring(kNoTimeLimit));
+  writes.Correct(settings.delete_expired_task_after, TaskField::kDeleteExpiredTaskAfter,
+                 std::wstring());
 }
 
 }  // namespace
 
-bool AutoStartTask::EnsurePrincipal(ITaskDefinition* definition, bool& changed) {
-  ComPtr<IPrincipal> principal;
-  if (FAILED(definition->get_Principal(&principal))) {
-    return false;
+std::vector<TaskChange> LogonTaskCorrections(const TaskSnapshot& task,
+                                             const std::wstring& app_path,
+                                             const std::wstring& users_group_name) {
+  Changes changes;
+  if (task.principal) {
+    CorrectPrincipal(*task.principal, users_group_name, changes);
   }
-  EnsureValue(principal.Get(), &IPrincipal::get_RunLevel, &IPrincipal::put_RunLevel,
-              TASK_RUNLEVEL_HIGHEST, changed);
-  EnsureUsersGroup(principal.Get(), changed);
-  EnsureValue(principal.Get(), &IPrincipal::get_LogonType, &IPrincipal::put_LogonType,
-              TASK_LOGON_GROUP, changed);
-  return true;
-}
-
-bool AutoStartTask::EnsureLogonTrigger(ITaskDefinition* definition, bool& changed) {
-  ComPtr<ITriggerCollection> triggers;
-  LONG count = 0;
-  if (FAILED(definition->get_Triggers(&triggers)) || FAILED(triggers->get_Count(&count))) {
-    return false;
+  if (task.triggers) {
+    CorrectTriggers(*task.triggers, changes);
   }
-  // A logon trigger in first place stays, and so do the triggers after it;
-  // any other first trigger means the set was made for something else.
-  ComPtr<ITrigger> trigger;
-  if (count != 0) {
-    TASK_TRIGGER_TYPE2 type = TASK_TRIGGER_EVENT;
-    if (FAILED(triggers->get_Item(1, &trigger)) || FAILED(trigger->get_Type(&type))) {
-      return false;
-    }
-    if (type != TASK_TRIGGER_LOGON) {
-      if (FAILED(triggers->Clear())) {
-        return false;
-      }
-      trigger.Reset();
-    }
+  if (task.actions) {
+    CorrectActions(*task.actions, app_path, changes);
   }
-  if (!trigger) {
-    changed = true;
-    if (FAILED(triggers->Create(TASK_TRIGGER_LOGON, &trigger))) {
-      return false;
-    }
+  if (task.settings) {
+    CorrectSettings(*task.settings, changes);
   }
-  ComPtr<ILogonTrigger> logon;
-  if (FAILED(trigger.As(&logon))) {
-    return false;
-  }
-  // Enabled, and not narrowed to a time window, a delay or one user.
-  ILogonTrigger* const target = logon.Get();
-  EnsureValue(target, &ILogonTrigger::get_Enabled, &ILogonTrigger::put_Enabled, VARIANT_TRUE,
-              changed);
-  EnsureText(target, &ILogonTrigger::get_ExecutionTimeLimit, &ILogonTrigger::put_ExecutionTimeLimit,
-             L"", changed);
-  EnsureText(target, &ILogonTrigger::get_StartBoundary, &ILogonTrigger::put_StartBoundary, L"",
-             changed);
-  EnsureText(target, &ILogonTrigger::get_EndBoundary, &ILogonTrigger::put_EndBoundary, L"",
-             changed);
-  EnsureText(target, &ILogonTrigger::get_Delay, &ILogonTrigger::put_Delay, L"", changed);
-  EnsureText(target, &ILogonTrigger::get_UserId, &ILogonTrigger::put_UserId, L"", changed);
-  return true;
-}
-
-bool AutoStartTask::EnsureTrayAction(ITaskDefinition* definition, const std::wstring& app_path,
-                                     bool& changed) {
-  ComPtr<IActionCollection> actions;
-  LONG count = 0;
-  if (FAILED(definition->get_Actions(&actions)) || FAILED(actions->get_Count(&count))) {
-    return false;
-  }
-  // Exactly one exec action stays; anything else would start more than the
-  // client at logon.
-  ComPtr<IAction> action;
-  if (count != 0) {
-    TASK_ACTION_TYPE type = TASK_ACTION_EXEC;
-    if (FAILED(actions->get_Item(1, &action)) || FAILED(action->get_Type(&type))) {
-      return false;
-    }
-    if (type != TASK_ACTION_EXEC || count != 1) {
-      if (FAILED(actions->Clear())) {
-        return false;
-      }
-      action.Reset();
-    }
-  }
-  // A new action starts with an empty path, which the comparison below
-  // flags; creating it does not by itself.
-  if (!action && FAILED(actions->Create(TASK_ACTION_EXEC, &action))) {
-    return false;
-  }
-  ComPtr<IExecAction> exec;
-  if (FAILED(action.As(&exec))) {
-    return false;
-  }
-  IExecAction* const target = exec.Get();
-  EnsureText(target, &IExecAction::get_Path, &IExecAction::put_Path, app_path, changed);
-  EnsureText(target, &IExecAction::get_Arguments, &IExecAction::put_Arguments, kTrayArgument,
-             changed);
-  EnsureText(target, &IExecAction::get_WorkingDirectory, &IExecAction::put_WorkingDirectory, L"",
-             changed);
-  return true;
-}
-
-bool AutoStartTask::EnsureTaskSettings(ITaskDefinition* definition, bool& changed) {
-  ComPtr<ITaskSettings> settings;
-  if (FAILED(definition->get_Settings(&settings))) {
-    return false;
-  }
-  // StartWhenAvailable is left as it is: whoever turned it off meant it.
-  ITaskSettings* const target = settings.Get();
-  EnsureValue(target, &ITaskSettings::get_RunOnlyIfIdle, &ITaskSettings::put_RunOnlyIfIdle,
-              VARIANT_FALSE, changed);
-  EnsureValue(target, &ITaskSettings::get_DisallowStartIfOnBatteries,
-              &ITaskSettings::put_DisallowStartIfOnBatteries, VARIANT_FALSE, changed);
-  EnsureValue(target, &ITaskSettings::get_RunOnlyIfNetworkAvailable,
-              &ITaskSettings::put_RunOnlyIfNetworkAvailable, VARIANT_FALSE, changed);
-  EnsureText(target, &ITaskSettings::get_ExecutionTimeLimit, &ITaskSettings::put_ExecutionTimeLimit,
-             kNoTimeLimit, changed);
-  EnsureText(target, &ITaskSettings::get_DeleteExpiredTaskAfter,
-             &ITaskSettings::put_DeleteExpiredTaskAfter, L"", changed);
-  return true;
+  return changes;
 }
 
 }  // namespace corvane

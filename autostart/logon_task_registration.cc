@@ -1,109 +1,15 @@
-// Creating the logon task, correcting it in place, and registering it.
-#include <string>
+#include "autostart/logon_task_registration.h"
 
-#include "autostart/auto_start_task.h"
-#include "autostart/com_string.h"
-#include "autostart/logon_task_shape.h"
-#include "autostart/root_folder_connection.h"
+#include <wrl/client.h>
+
+#include "base/com_string.h"
 
 namespace corvane {
-namespace {
 
-using Microsoft::WRL::ComPtr;
-
-// Highest run level for the Users group. Only the run level is essential:
-// without it the elevated client could not start at all.
-bool DefineGroupPrincipal(ITaskDefinition* definition) {
-  ComPtr<IPrincipal> principal;
-  if (FAILED(definition->get_Principal(&principal)) ||
-      FAILED(principal->put_RunLevel(TASK_RUNLEVEL_HIGHEST))) {
-    return false;
-  }
-  CallWithComString(kUsersGroupSid, [&](BSTR group) { return principal->put_GroupId(group); });
-  principal->put_LogonType(TASK_LOGON_GROUP);
-  return true;
-}
-
-// A logon trigger as the Task Scheduler makes it: it names no user, so it
-// fires at every logon.
-bool AddLogonTrigger(ITaskDefinition* definition) {
-  ComPtr<ITriggerCollection> triggers;
-  ComPtr<ITrigger> trigger;
-  return SUCCEEDED(definition->get_Triggers(&triggers)) &&
-         SUCCEEDED(triggers->Create(TASK_TRIGGER_LOGON, &trigger));
-}
-
-bool AddTrayAction(ITaskDefinition* definition, const std::wstring& app_path) {
-  ComPtr<IActionCollection> actions;
-  ComPtr<IAction> action;
-  ComPtr<IExecAction> exec;
-  if (FAILED(definition->get_Actions(&actions)) ||
-      FAILED(actions->Create(TASK_ACTION_EXEC, &action)) || FAILED(action.As(&exec))) {
-    return false;
-  }
-  return SUCCEEDED(CallWithComString(app_path, [&](BSTR path) { return exec->put_Path(path); })) &&
-         SUCCEEDED(CallWithComString(
-             kTrayArgument, [&](BSTR arguments) { return exec->put_Arguments(arguments); }));
-}
-
-// Start late rather than never, on batteries too, and run for as long as
-// the client runs. None of it is essential.
-void ApplyCreationSettings(ITaskDefinition* definition) {
-  ComPtr<ITaskSettings> settings;
-  if (FAILED(definition->get_Settings(&settings))) {
-    return;
-  }
-  settings->put_StartWhenAvailable(VARIANT_TRUE);
-  settings->put_DisallowStartIfOnBatteries(VARIANT_FALSE);
-  CallWithComString(kNoTimeLimit,
-                    [&](BSTR limit) { return settings->put_ExecutionTimeLimit(limit); });
-}
-
-}  // namespace
-
-void AutoStartTask::CreateLogonTask(const std::wstring& task_name, const std::wstring& app_path) {
-  const RootFolderConnection connection = OpenRootFolder();
-  if (!connection.opened()) {
-    return;
-  }
-  ComPtr<ITaskDefinition> definition;
-  if (FAILED(connection.service->NewTask(0, &definition)) ||
-      !DefineGroupPrincipal(definition.Get()) || !AddLogonTrigger(definition.Get()) ||
-      !AddTrayAction(definition.Get(), app_path)) {
-    return;
-  }
-  ApplyCreationSettings(definition.Get());
-  RegisterLogonTask(task_name, connection.folder.Get(), definition.Get());
-}
-
-void AutoStartTask::UpdateLogonTask(const std::wstring& task_name, const std::wstring& app_path) {
-  const RootFolderConnection connection = OpenRootFolder();
-  if (!connection.opened()) {
-    return;
-  }
-  ComPtr<IRegisteredTask> task;
-  ComPtr<ITaskDefinition> definition;
-  const HRESULT found = CallWithComString(
-      task_name, [&](BSTR name) { return connection.folder->GetTask(name, &task); });
-  if (FAILED(found) || FAILED(task->get_Definition(&definition))) {
-    return;
-  }
-  // Every step runs, whatever the ones before it could read.
-  bool changed = false;
-  EnsurePrincipal(definition.Get(), changed);
-  EnsureLogonTrigger(definition.Get(), changed);
-  EnsureTrayAction(definition.Get(), app_path, changed);
-  EnsureTaskSettings(definition.Get(), changed);
-  if (changed) {
-    RegisterLogonTask(task_name, connection.folder.Get(), definition.Get());
-  }
-}
-
-HRESULT AutoStartTask::RegisterLogonTask(const std::wstring& task_name, ITaskFolder* root_folder,
-                                         ITaskDefinition* definition) {
-  // No user and no password: the principal carries the group. The returned
-  // task is not needed.
-  ComPtr<IRegisteredTask> registered;
+HRESULT RegisterLogonTask(const std::wstring& task_name, ITaskFolder* root_folder,
+                          ITaskDefinition* definition) {
+  // The registered task it hands back is not needed.
+  Microsoft::WRL::ComPtr<IRegisteredTask> registered;
   return CallWithComString(task_name, [&](BSTR path) {
     return root_folder->RegisterTaskDefinition(
         path, definition, TASK_CREATE_OR_UPDATE, EmptyVariant(), EmptyVariant(),

@@ -1,19 +1,17 @@
 #include "autostart/root_folder_connection.h"
 
-#include "autostart/auto_start_task.h"
-#include "autostart/com_string.h"
 #include "autostart/logon_task_shape.h"
-#include "autostart/task_service_factory.h"
+#include "autostart/platform_calls.h"
+#include "base/com_string.h"
 
 namespace corvane {
 
-RootFolderConnection AutoStartTask::OpenRootFolder() {
+RootFolderConnection OpenRootFolder() {
   RootFolderConnection connection;
   if (FAILED(CreateTaskService(connection.service.GetAddressOf()))) {
     return connection;
   }
-  // Empty server, user, domain and password: the local Task Scheduler with
-  // the caller's own credentials.
+  // Empty server, user, domain and password.
   if (FAILED(connection.service->Connect(EmptyVariant(), EmptyVariant(), EmptyVariant(),
                                          EmptyVariant()))) {
     connection.outcome = RootFolderOutcome::kNotConnected;

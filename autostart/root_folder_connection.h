@@ -26,6 +26,11 @@ struct RootFolderConnection {
   bool opened() const { return outcome == RootFolderOutcome::kOpened; }
 };
 
+// Makes a task service, connects it to the local Task Scheduler with the
+// caller's own credentials and opens the root folder, stopping at the first
+// step that fails. Runs inside the caller's COM apartment.
+RootFolderConnection OpenRootFolder();
+
 }  // namespace corvane
 
 #endif  // CORVANE_AUTOSTART_ROOT_FOLDER_CONNECTION_H_

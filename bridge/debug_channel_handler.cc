@@ -2,8 +2,8 @@
 
 #include <windows.h>
 
-#include "bridge/channel_arguments.h"
-#include "bridge/text_conversion.h"
+#include "base/channel_arguments.h"
+#include "base/text_conversion.h"
 
 namespace corvane {
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <utility>
 
-#include "bridge/worker.h"
+#include "base/worker.h"
 #include "core/core_library.h"
 
 namespace corvane {

@@ -4,13 +4,12 @@
 #include <utility>
 
 #include "autostart/auto_start_task.h"
-#include "autostart/com_apartment_scope.h"
-#include "bridge/channel_arguments.h"
+#include "base/channel_arguments.h"
+#include "base/shared_reply.h"
+#include "base/text_conversion.h"
+#include "base/worker.h"
 #include "bridge/driver_operations.h"
-#include "bridge/shared_reply.h"
-#include "bridge/text_conversion.h"
 #include "bridge/vpn_methods.h"
-#include "bridge/worker.h"
 #include "core/core_library.h"
 #include "core/core_session.h"
 #include "core/option_setters.h"
@@ -61,15 +60,7 @@ void Off(const ArgumentMap&, const SharedReply& reply) {
 
 void IsAutoStartEnabled(const ArgumentMap& arguments, const SharedReply& reply) {
   StartWorker(reply, [task_name = Utf8ToWide(ReadStringArgument(arguments, "taskName")), reply] {
-    ComApartmentScope apartment;
     reply->Success(flutter::EncodableValue(AutoStartTask::QueryEnabled(task_name)));
-  });
-}
-
-void SetAutoStart(const ArgumentMap& arguments, const SharedReply& reply) {
-  StartWorker(reply, [arguments, reply] {
-    ComApartmentScope apartment;
-    AutoStartTask::SetAutoStart(arguments, reply);
   });
 }
 
@@ -98,7 +89,7 @@ constexpr MethodRow kMethods[] = {
     {vpn_methods::kRepairNetwork, ReplyOnly<RepairNetwork>},
     {vpn_methods::kUninstallDriver, ReplyOnly<UninstallDriver>},
     {vpn_methods::kIsAutoStartEnabled, IsAutoStartEnabled},
-    {vpn_methods::kSetAutoStart, SetAutoStart},
+    {vpn_methods::kSetAutoStart, OnWorkerWithMap<AutoStartTask::SetAutoStart>},
 };
 
 }  // namespace

@@ -3,10 +3,11 @@
 #include <memory>
 #include <mutex>
 
-#include "bridge/no_destructor.h"
-#include "bridge/worker.h"
+#include "base/no_destructor.h"
+#include "base/worker.h"
 #include "core/core_library_state.h"
 #include "core/core_session.h"
+#include "core/load_settings.h"
 #include "core/one_shot_signal.h"
 
 namespace corvane {
@@ -31,20 +32,9 @@ CoreLibrary::Hold CoreLibrary::TryAcquire() {
   return Hold(std::move(lock), &state.table);
 }
 
-namespace {
-
-constexpr std::chrono::milliseconds kUnloadWaitLimit = std::chrono::seconds(10);
-
-std::chrono::milliseconds UnloadWaitLimitOf(CoreLibraryState& state) {
-  std::lock_guard lock(state.seam_mutex);
-  return state.unload_wait_limit_override.value_or(kUnloadWaitLimit);
-}
-
-}  // namespace
-
 bool UnloadWithinLimit(CoreLibraryState& state) {
   std::unique_lock exclusive(state.table_lock, std::defer_lock);
-  if (!exclusive.try_lock_for(UnloadWaitLimitOf(state))) {
+  if (!exclusive.try_lock_for(UnloadWaitLimit())) {
     return false;
   }
   // Outcomes are dropped: an unload goes on whatever the core answers.
@@ -71,7 +61,7 @@ void UnloadForGood(CoreLibraryState& state) {
   // reload holds the table itself, stuck in the core, the table may not be
   // read: then nothing is called.
   std::shared_lock hold(state.table_lock, std::defer_lock);
-  if (!hold.try_lock_for(UnloadWaitLimitOf(state))) {
+  if (!hold.try_lock_for(UnloadWaitLimit())) {
     return;
   }
   CoreSession::SwitchOffWith(state.table);
@@ -100,36 +90,13 @@ void CoreLibrary::Unload(bool ending) {
     unload();
     return;
   }
-  finished->WaitFor(2 * UnloadWaitLimitOf(state));
+  finished->WaitFor(2 * UnloadWaitLimit());
 }
 
 bool CoreLibrary::IsLoaded() {
   auto& state = TheCoreLibraryState();
   std::shared_lock lock(state.table_lock);
   return state.module != nullptr;
-}
-
-void CoreLibrary::SetExecutablePathForTesting(std::optional<module_os::NativeString> path) {
-  auto& state = TheCoreLibraryState();
-  std::lock_guard lock(state.seam_mutex);
-  state.executable_path_override = std::move(path);
-}
-
-void CoreLibrary::SetUnloadWaitLimitForTesting(std::optional<std::chrono::milliseconds> limit) {
-  auto& state = TheCoreLibraryState();
-  std::lock_guard lock(state.seam_mutex);
-  state.unload_wait_limit_override = limit;
-}
-
-void CoreLibrary::ResetForTesting() {
-  Unload(true);
-  TheCoreLibraryState().closed = false;
-}
-
-void CoreLibrary::SetLoadTimeLimitForTesting(std::optional<std::chrono::milliseconds> limit) {
-  auto& state = TheCoreLibraryState();
-  std::lock_guard lock(state.seam_mutex);
-  state.load_time_limit_override = limit;
 }
 
 }  // namespace corvane

@@ -4,13 +4,10 @@
 #ifndef CORVANE_CORE_CORE_LIBRARY_H_
 #define CORVANE_CORE_CORE_LIBRARY_H_
 
-#include <chrono>
-#include <optional>
 #include <shared_mutex>
 
-#include "bridge/shared_reply.h"
+#include "base/shared_reply.h"
 #include "core/entry_points.h"
-#include "core/module_os.h"
 #include "core/table_lock.h"
 
 namespace corvane {
@@ -64,13 +61,6 @@ class CoreLibrary {
 
   static bool IsLoaded();
 
-  // Test seams: the executable path the library is looked for beside, and
-  // the time a load may take.
-  static void SetExecutablePathForTesting(std::optional<module_os::NativeString> path);
-  static void SetLoadTimeLimitForTesting(std::optional<std::chrono::milliseconds> limit);
-  static void SetUnloadWaitLimitForTesting(std::optional<std::chrono::milliseconds> limit);
-  // Unloads, then lets loads fill the table again. Only while no call runs.
-  static void ResetForTesting();
 };
 
 }  // namespace corvane

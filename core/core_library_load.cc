@@ -2,33 +2,17 @@
 #include <mutex>
 #include <string>
 
-#include "bridge/worker.h"
+#include "base/worker.h"
 #include "core/core_library.h"
 #include "core/core_library_state.h"
-#include "core/library_location.h"
 #include "core/load_request.h"
+#include "core/load_settings.h"
 
 namespace corvane {
-namespace {
-
-constexpr std::chrono::milliseconds kLoadTimeLimit = std::chrono::seconds(20);
-
-module_os::NativeString ExecutablePathOf(CoreLibraryState& state) {
-  std::lock_guard lock(state.seam_mutex);
-  return state.executable_path_override ? *state.executable_path_override : module_os::ExecutablePath();
-}
-
-std::chrono::milliseconds LoadTimeLimitOf(CoreLibraryState& state) {
-  std::lock_guard lock(state.seam_mutex);
-  return state.load_time_limit_override.value_or(kLoadTimeLimit);
-}
-
-}  // namespace
-
 void CoreLibrary::Load(const SharedReply& reply) {
   auto& state = TheCoreLibraryState();
   std::lock_guard serial(state.load_mutex);
-  const module_os::NativeString path = LibraryPathBeside(ExecutablePathOf(state));
+  const module_os::NativeString path = CoreLibraryPath();
   const auto reply_not_loaded = [&reply, &path](uint32_t error) {
     reply->Error("file_not_found",
                  module_os::ToUtf8(path) + " not found. Error code: " + std::to_string(error));
@@ -55,7 +39,7 @@ void CoreLibrary::Load(const SharedReply& reply) {
 
   // The wait holds no part of the table: meanwhile calls find it empty and
   // answer as their slots say, and the platform thread never waits for this.
-  const auto outcome = request->Wait(LoadTimeLimitOf(state));
+  const auto outcome = request->Wait(LoadTimeLimit());
   if (!outcome) {
     reply->Error("timeout", "DLL load timed out");
     return;

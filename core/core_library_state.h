@@ -1,13 +1,11 @@
 // The process-wide state behind CoreLibrary, shared by its holds, the loader
-// and the unload. Only this folder includes it.
+// and the unload. Only this folder includes it, and the tests' reset of the
+// process-wide state.
 #ifndef CORVANE_CORE_CORE_LIBRARY_STATE_H_
 #define CORVANE_CORE_CORE_LIBRARY_STATE_H_
 
 #include <atomic>
-#include <chrono>
 #include <mutex>
-#include <optional>
-#include <shared_mutex>
 
 #include "core/entry_points.h"
 #include "core/module_os.h"
@@ -28,11 +26,6 @@ struct CoreLibraryState {
   // Set when the process's last unload begins (the end of the session or of
   // the message loop): from then on no load fills the table again.
   std::atomic<bool> closed{false};
-
-  std::mutex seam_mutex;
-  std::optional<module_os::NativeString> executable_path_override;
-  std::optional<std::chrono::milliseconds> load_time_limit_override;
-  std::optional<std::chrono::milliseconds> unload_wait_limit_override;
 };
 
 CoreLibraryState& TheCoreLibraryState();

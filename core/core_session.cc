@@ -5,11 +5,19 @@
 #include <optional>
 #include <thread>
 
-#include "bridge/worker.h"
+#include "base/no_destructor.h"
+#include "base/worker.h"
 #include "core/core_library.h"
+#include "core/session_facts.h"
 #include "core/tunnel_options.h"
 
 namespace corvane {
+
+SessionFacts& TheSessionFacts() {
+  static NoDestructor<SessionFacts> facts;
+  return facts.get();
+}
+
 namespace {
 
 constexpr char kSymbolNotFound[] = "symbol_not_found";
@@ -17,24 +25,7 @@ constexpr char kInitSymbols[] = "Failed to lookup init symbols";
 constexpr char kTunnelOnSymbols[] = "Failed to lookup tunnel on symbols";
 constexpr std::chrono::nanoseconds kFirstSwitchOnHold = std::chrono::seconds(5);
 
-struct SessionFacts {
-  std::atomic<bool> initialized{false};
-  std::atomic<int32_t> tunnel_state{static_cast<int32_t>(TunnelState::kOff)};
-  std::atomic<bool> proxy_mode{false};
-  // Nanoseconds of the steady clock; 0 when no switch-on has to wait.
-  std::atomic<int64_t> earliest_switch_on{0};
-  // Accepted calls whose workers have not finished: their checks alone see
-  // only what finished workers stored.
-  std::atomic<bool> init_running{false};
-  std::atomic<bool> switch_on_running{false};
-  // Taken by the one switch-off that may call the core; the state says "on"
-  // until that call has returned, so the state alone would let a double
-  // click through, and a late switch-off overwrite what a following
-  // switch-on stored.
-  std::atomic<bool> switch_off_running{false};
-};
-
-SessionFacts facts;
+SessionFacts& facts = TheSessionFacts();
 
 int64_t SteadyNow() {
   return std::chrono::duration_cast<std::chrono::nanoseconds>(
@@ -234,16 +225,6 @@ TunnelState CoreSession::State() {
 
 bool CoreSession::ProxyMode() {
   return facts.proxy_mode;
-}
-
-void CoreSession::ResetForTesting() {
-  facts.initialized = false;
-  facts.tunnel_state = static_cast<int32_t>(TunnelState::kOff);
-  facts.proxy_mode = false;
-  facts.earliest_switch_on = 0;
-  facts.init_running = false;
-  facts.switch_on_running = false;
-  facts.switch_off_running = false;
 }
 
 }  // namespace corvane

@@ -7,8 +7,8 @@
 #include <cstdint>
 #include <string>
 
-#include "bridge/channel_arguments.h"
-#include "bridge/shared_reply.h"
+#include "base/channel_arguments.h"
+#include "base/shared_reply.h"
 #include "core/entry_points.h"
 
 namespace corvane {
@@ -52,9 +52,6 @@ class CoreSession {
   static bool IsInitialized();
   static TunnelState State();
   static bool ProxyMode();
-
-  // Back to the state of a fresh process. Only while no worker runs.
-  static void ResetForTesting();
 };
 
 }  // namespace corvane

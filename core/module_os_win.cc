@@ -2,7 +2,7 @@
 
 #include <windows.h>
 
-#include <climits>
+#include "base/text_conversion.h"
 
 namespace corvane::module_os {
 
@@ -62,17 +62,7 @@ void ReleaseModule(ModuleHandle module) {
 }
 
 std::string ToUtf8(const NativeString& path) {
-  if (path.empty() || path.size() > static_cast<size_t>(INT_MAX)) {
-    return {};
-  }
-  const int length = static_cast<int>(path.size());
-  const int needed = WideCharToMultiByte(CP_UTF8, 0, path.data(), length, nullptr, 0, nullptr, nullptr);
-  if (needed <= 0) {
-    return {};
-  }
-  std::string text(static_cast<size_t>(needed), '\0');
-  WideCharToMultiByte(CP_UTF8, 0, path.data(), length, text.data(), needed, nullptr, nullptr);
-  return text;
+  return WideToUtf8(path.c_str());
 }
 
 }  // namespace corvane::module_os

@@ -11,24 +11,20 @@ namespace corvane {
 #ifdef _WIN32
 OneShotSignal::OneShotSignal() : event_(CreateEventW(nullptr, TRUE, FALSE, nullptr)) {}
 
-OneShotSignal::~OneShotSignal() {
-  if (event_ != nullptr) {
-    CloseHandle(event_);
-  }
-}
+OneShotSignal::~OneShotSignal() = default;
 
 void OneShotSignal::Raise() {
-  if (event_ != nullptr) {
-    SetEvent(event_);
+  if (event_) {
+    SetEvent(event_.get());
   }
 }
 
 bool OneShotSignal::WaitFor(std::chrono::milliseconds limit) {
-  if (event_ == nullptr) {
+  if (!event_) {
     return false;
   }
   const auto milliseconds = std::clamp<std::chrono::milliseconds::rep>(limit.count(), 0, INFINITE - 1);
-  return WaitForSingleObject(event_, static_cast<DWORD>(milliseconds)) == WAIT_OBJECT_0;
+  return WaitForSingleObject(event_.get(), static_cast<DWORD>(milliseconds)) == WAIT_OBJECT_0;
 }
 #else
 OneShotSignal::OneShotSignal() = default;

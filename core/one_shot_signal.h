@@ -10,7 +10,9 @@
 
 #include <chrono>
 
-#ifndef _WIN32
+#ifdef _WIN32
+#include "base/unique_handle.h"
+#else
 #include <condition_variable>
 #include <mutex>
 #endif
@@ -33,7 +35,7 @@ class OneShotSignal {
 
  private:
 #ifdef _WIN32
-  void* event_;  // HANDLE
+  const UniqueHandle event_;
 #else
   std::mutex mutex_;
   std::condition_variable raised_changed_;

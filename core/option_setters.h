@@ -3,8 +3,8 @@
 #ifndef CORVANE_CORE_OPTION_SETTERS_H_
 #define CORVANE_CORE_OPTION_SETTERS_H_
 
-#include "bridge/channel_arguments.h"
-#include "bridge/shared_reply.h"
+#include "base/channel_arguments.h"
+#include "base/shared_reply.h"
 
 namespace corvane {
 

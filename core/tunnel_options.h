@@ -28,8 +28,6 @@ class TunnelOptions {
 
   // The entry of a key; every entry starts as a single space.
   static std::string LastSent(std::string_view key);
-
-  static void ResetForTesting();
 };
 
 }  // namespace corvane

@@ -8,7 +8,7 @@
 #include <cwchar>
 #include <string>
 
-#include "autostart/com_apartment_scope.h"
+#include "base/com_apartment_scope.h"
 #include "installer/installer_session.h"
 #include "installer/logon_task_removal.h"
 #include "installer/running_instance_close.h"

@@ -7,9 +7,8 @@
 #include <cwchar>
 #include <optional>
 
-#include "autostart/auto_start_task.h"
-#include "autostart/com_string.h"
 #include "autostart/root_folder_connection.h"
+#include "base/com_string.h"
 #include "installer/program_path.h"
 
 namespace corvane {
@@ -145,7 +144,7 @@ std::vector<std::wstring> FindTasksStartingProgram(ITaskFolder* folder,
 
 LogonTaskRemoval RemoveTasksStartingProgram(const std::wstring& program, const InstallerLog& log) {
   LogonTaskRemoval removal;
-  const RootFolderConnection connection = AutoStartTask::OpenRootFolder();
+  const RootFolderConnection connection = OpenRootFolder();
   if (!connection.opened()) {
     log(std::wstring(L"Could not reach the Task Scheduler: ") + WhatFailed(connection.outcome) +
         L"; no logon task was removed.");

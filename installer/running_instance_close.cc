@@ -3,18 +3,14 @@
 #include <windows.h>
 
 #include <map>
-#include <memory>
+#include <utility>
 #include <vector>
 
-#include "runner/win32_window.h"
+#include "base/instance_names.h"
+#include "base/unique_handle.h"
 
 namespace corvane {
 namespace {
-
-struct HandleCloser {
-  void operator()(HANDLE handle) const { CloseHandle(handle); }
-};
-using ProcessHandle = std::unique_ptr<void, HandleCloser>;
 
 // One window per process: after its first close the host keeps a hidden
 // window until it ends, and a second message would only reach that one.
@@ -38,12 +34,12 @@ CloseOutcome CloseRunningInstances(std::chrono::milliseconds patience) {
   if (windows.empty()) {
     return CloseOutcome::kNoneRunning;
   }
-  std::vector<ProcessHandle> processes;
+  std::vector<UniqueHandle> processes;
   bool all_asked = true;
   for (const auto& [process_id, window] : windows) {
     // Opened before the message is posted, so that a process that ends at
     // once still has a handle to be waited on.
-    ProcessHandle process(OpenProcess(SYNCHRONIZE, FALSE, process_id));
+    UniqueHandle process(OpenProcess(SYNCHRONIZE, FALSE, process_id));
     if (!process || !PostMessageW(window, WM_CLOSE, 0, 0)) {
       all_asked = false;
       continue;
@@ -52,7 +48,7 @@ CloseOutcome CloseRunningInstances(std::chrono::milliseconds patience) {
   }
   const auto deadline = std::chrono::steady_clock::now() + patience;
   bool all_ended = true;
-  for (const ProcessHandle& process : processes) {
+  for (const UniqueHandle& process : processes) {
     const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
         deadline - std::chrono::steady_clock::now());
     const DWORD wait = left.count() > 0 ? static_cast<DWORD>(left.count()) : 0;

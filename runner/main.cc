@@ -1,18 +1,19 @@
 // The process from its first instruction to its exit code.
 #include <windows.h>
-#include <objbase.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <optional>
 #include <utility>
 
+#include "app_links/app_links_plugin_c_api.h"
+#include "base/com_apartment_scope.h"
 #include "core/core_library.h"
 #include "runner/debug_console.h"
 #include "runner/engine_project.h"
 #include "runner/flutter_window.h"
 #include "runner/process_arguments.h"
-#include "standin_plugins.h"
 
 namespace {
 
@@ -30,7 +31,7 @@ int RunApplication() {
   }
 
   corvane::SetUpConsole();
-  CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
+  std::optional<corvane::ComApartmentScope> apartment(std::in_place);
 
   corvane::EngineProject project = corvane::EngineProject::InFolder(L"data");
   project.entrypoint_arguments = corvane::ReadProcessArguments();
@@ -50,7 +51,7 @@ int RunApplication() {
   // The core is switched off, exited and freed before COM is left and the
   // window (and with it the engine and the plugins) goes.
   corvane::CoreLibrary::Unload(true);
-  CoUninitialize();
+  apartment.reset();
   window.reset();
   return EXIT_SUCCESS;
 }

@@ -4,8 +4,9 @@
 #include <shellapi.h>
 
 #include <algorithm>
-#include <cwchar>
 #include <memory>
+
+#include "base/text_conversion.h"
 
 namespace corvane {
 namespace {
@@ -27,26 +28,6 @@ std::vector<std::string> ReadProcessArguments() {
     arguments.push_back(WideToUtf8(argv.get()[index]));
   }
   return arguments;
-}
-
-std::string WideToUtf8(const wchar_t* text) {
-  if (text == nullptr) {
-    return {};
-  }
-  // WC_ERR_INVALID_CHARS: an unpaired surrogate fails the conversion rather
-  // than turning into replacement characters.
-  const int with_terminator = WideCharToMultiByte(CP_UTF8, WC_ERR_INVALID_CHARS, text, -1, nullptr, 0, nullptr, nullptr);
-  const int size = with_terminator - 1;
-  if (size <= 0) {
-    return {};
-  }
-  std::string utf8(static_cast<size_t>(size), '\0');
-  const int written = WideCharToMultiByte(CP_UTF8, WC_ERR_INVALID_CHARS, text, static_cast<int>(std::wcslen(text)),
-                                          utf8.data(), size, nullptr, nullptr);
-  if (written == 0) {
-    return {};
-  }
-  return utf8;
 }
 
 bool HasTrayArgument(const std::vector<std::string>& arguments) {

@@ -12,10 +12,6 @@ namespace corvane {
 // its own position, so positions never shift.
 std::vector<std::string> ReadProcessArguments();
 
-// UTF-8 of a NUL-terminated UTF-16 text; empty for null, for empty text and
-// for text that does not convert (an unpaired surrogate).
-std::string WideToUtf8(const wchar_t* text);
-
 // Whether "--tray" (exactly) is among the arguments.
 bool HasTrayArgument(const std::vector<std::string>& arguments);
 

@@ -11,10 +11,10 @@
 
 #include <string>
 
+#include "base/instance_names.h"
+
 namespace corvane {
 
-inline constexpr wchar_t kWindowClassName[] = L"FLUTTER_MIRL_WIN32_WINDOW";
-inline constexpr wchar_t kSingleInstanceMutexName[] = L"mirl.mutex";
 
 class Win32Window {
  public:

@@ -58,6 +58,16 @@ HRESULT TaskSchedulerModel::CreateService(ITaskService** service) {
     return E_POINTER;
   }
   *service = nullptr;
+  APTTYPE type = APTTYPE_CURRENT;
+  APTTYPEQUALIFIER qualifier = APTTYPEQUALIFIER_NONE;
+  std::optional<APTTYPE> apartment;
+  if (SUCCEEDED(CoGetApartmentType(&type, &qualifier))) {
+    apartment = type;
+  }
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    service_apartments_.push_back(apartment);
+  }
   const HRESULT result = Enter(ModelCall::kCreateInstance);
   if (FAILED(result)) {
     return result;
@@ -90,6 +100,11 @@ BOOL TaskSchedulerModel::LookupAccountSid(PSID sid, LPWSTR name, LPDWORD name_si
   }
   *use = SidTypeAlias;
   return TRUE;
+}
+
+std::vector<std::optional<APTTYPE>> TaskSchedulerModel::ServiceApartments() const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return service_apartments_;
 }
 
 void TaskSchedulerModel::Inject(ModelCall call, HRESULT result) {

@@ -2,7 +2,8 @@
 // tasks registered in it, modelled on Microsoft's documented behaviour for
 // the calls the auto-start component and the uninstaller make. Tests drive
 // it through the controls below: fail a call, hold a call until released,
-// count calls and live COM references, and read back every registration.
+// count calls and live COM references, see in which apartments services
+// were asked for, and read back every registration.
 //
 // What it holds to, as the real service does: collections count from 1;
 // GetTask fails for a task that does not exist; get_Definition hands out a
@@ -21,6 +22,7 @@
 #define CORVANE_STANDIN_TASK_SCHEDULER_TASK_SCHEDULER_MODEL_H_
 
 #include <windows.h>
+#include <objbase.h>
 #include <taskschd.h>
 
 #include <array>
@@ -72,6 +74,9 @@ class TaskSchedulerModel : public std::enable_shared_from_this<TaskSchedulerMode
   // Calls that have started, blocked ones included.
   int Calls(ModelCall call) const;
   bool WaitForCalls(ModelCall call, int count, std::chrono::milliseconds timeout) const;
+  // The COM apartment of the thread behind each CreateService so far, in
+  // order; nothing for a thread that was in none.
+  std::vector<std::optional<APTTYPE>> ServiceApartments() const;
   // References held on all model objects together; zero once every object
   // has been released.
   long LiveReferences() const { return live_references_.load(); }
@@ -115,6 +120,7 @@ class TaskSchedulerModel : public std::enable_shared_from_this<TaskSchedulerMode
   std::array<CallPoint, kModelCallCount> points_{};
   mutable std::map<std::wstring, DefinitionData> tasks_;
   std::vector<Registration> registrations_;
+  std::vector<std::optional<APTTYPE>> service_apartments_;
 };
 
 // The account name of a well-known group's SID string ("Users" for

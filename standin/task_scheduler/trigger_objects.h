@@ -7,7 +7,7 @@
 #include <memory>
 #include <vector>
 
-#include "autostart/logon_trigger_interface.h"
+#include "platform/windows_sdk/logon_trigger.h"
 #include "standin/task_scheduler/model_object.h"
 
 namespace corvane::standin {

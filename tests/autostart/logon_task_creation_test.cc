@@ -4,7 +4,7 @@
 #include <functional>
 #include <optional>
 
-#include "autostart/auto_start_task.h"
+#include "autostart/logon_task_creation.h"
 #include "tests/autostart/task_scheduler_model_test.h"
 
 namespace corvane::testing {
@@ -16,7 +16,7 @@ using standin::ModelCall;
 using LogonTaskCreationTest = TaskSchedulerModelTest;
 
 TEST_F(LogonTaskCreationTest, RegistersTheTrayTaskForTheUsersGroup) {
-  AutoStartTask::CreateLogonTask(kTaskName, kAppPath);
+  CreateLogonTask(kTaskName, kAppPath);
 
   ExpectAllReleased();
   EXPECT_EQ(StoredTask(), LogonTaskShape());
@@ -78,7 +78,7 @@ TEST_F(LogonTaskCreationTest, EachFailureStopsOrIsPassedOver) {
     ResetModel();
     model().Inject(c.fault, E_FAIL);
 
-    AutoStartTask::CreateLogonTask(kTaskName, kAppPath);
+    CreateLogonTask(kTaskName, kAppPath);
 
     ExpectAllReleased();
     if (!c.registered) {
@@ -98,7 +98,7 @@ TEST_F(LogonTaskCreationTest, PositiveResultsCountAsSuccess) {
   for (const ModelCall call : standin::AllModelCalls()) {
     model().Inject(call, S_FALSE);
   }
-  AutoStartTask::CreateLogonTask(kTaskName, kAppPath);
+  CreateLogonTask(kTaskName, kAppPath);
   ExpectAllReleased();
   EXPECT_EQ(StoredTask(), LogonTaskShape());
 }

@@ -8,7 +8,6 @@
 #include <thread>
 
 #include "autostart/auto_start_task.h"
-#include "autostart/com_apartment_scope.h"
 #include "tests/autostart/task_scheduler_model_test.h"
 
 namespace corvane::testing {
@@ -26,12 +25,11 @@ TEST_F(TaskLockTest, RefreshWaitsForTheSetThatHoldsTheLock) {
   StoreTask(LogonTaskShape(kOldAppPath), true);
   // The set stops inside its registration, holding the lock.
   model().Block(ModelCall::kRegisterTaskDefinition);
-  const auto reply = std::make_shared<RecordingMethodResult>();
+  const auto reply = std::make_shared<ReplyRecord>();
   std::thread set([reply] {
-    const ComApartmentScope apartment;
     AutoStartTask::SetAutoStart(
         Arguments({{"enable", "1"}, {"taskName", kTaskNameUtf8}, {"appPath", kSetPathUtf8}}),
-        reply);
+        std::make_shared<RecordingResult>(reply));
   });
   ASSERT_TRUE(model().WaitForCalls(ModelCall::kRegisterTaskDefinition, 1, 30s));
 
@@ -55,7 +53,7 @@ TEST_F(TaskLockTest, RefreshWaitsForTheSetThatHoldsTheLock) {
   refresh.join();
 
   ASSERT_EQ(reply->answers().size(), 1u);
-  EXPECT_EQ(reply->answers()[0].kind, RecordedAnswer::Kind::kSuccess);
+  EXPECT_EQ(reply->answers()[0].kind, Answer::Kind::kSuccess);
   const auto registrations = model().Registrations();
   ASSERT_EQ(registrations.size(), 2u);
   EXPECT_EQ(registrations[0].definition.actions.at(0).path, kSetPath);

@@ -1,9 +1,8 @@
 #include "tests/autostart/task_scheduler_model_test.h"
 
 #include "autostart/auto_start_task.h"
-#include "autostart/group_name_lookup.h"
-#include "autostart/task_service_factory.h"
 #include "standin/task_scheduler/task_store_file.h"
+#include "tests/support/task_scheduler_seams.h"
 
 namespace corvane::standin {
 
@@ -14,19 +13,6 @@ void PrintTo(const DefinitionData& definition, std::ostream* out) {
 }  // namespace corvane::standin
 
 namespace corvane::testing {
-namespace {
-
-// The seams take plain functions; they reach the fixture's model here.
-standin::TaskSchedulerModel* active_model = nullptr;
-
-HRESULT CreateModelService(ITaskService** service) { return active_model->CreateService(service); }
-
-BOOL WINAPI LookupInModel(LPCWSTR, PSID sid, LPWSTR name, LPDWORD name_size, LPWSTR domain,
-                          LPDWORD domain_size, PSID_NAME_USE use) {
-  return active_model->LookupAccountSid(sid, name, name_size, domain, domain_size, use);
-}
-
-}  // namespace
 
 standin::DefinitionData LogonTaskShape(const std::wstring& app_path) {
   standin::DefinitionData shape;
@@ -56,22 +42,18 @@ ArgumentMap Arguments(std::initializer_list<std::pair<const char*, const char*>>
 
 void TaskSchedulerModelTest::SetUp() {
   model_ = standin::TaskSchedulerModel::Create();
-  active_model = model_.get();
-  ReplaceTaskServiceFactory(&CreateModelService);
-  ReplaceAccountSidLookup(&LookupInModel);
+  UseTaskSchedulerModel(model_);
 }
 
 void TaskSchedulerModelTest::TearDown() {
   ExpectAllReleased();
-  ReplaceTaskServiceFactory(nullptr);
-  ReplaceAccountSidLookup(nullptr);
-  active_model = nullptr;
+  UseTaskSchedulerModel(nullptr);
 }
 
 void TaskSchedulerModelTest::ResetModel() {
   ExpectAllReleased();
   model_ = standin::TaskSchedulerModel::Create();
-  active_model = model_.get();
+  UseTaskSchedulerModel(model_);
 }
 
 void TaskSchedulerModelTest::ExpectAllReleased() {
@@ -88,11 +70,11 @@ std::optional<standin::DefinitionData> TaskSchedulerModelTest::StoredTask() {
   return model_->FindTask(kTaskName);
 }
 
-std::vector<RecordedAnswer> TaskSchedulerModelTest::SetAutoStart(const ArgumentMap& arguments) {
-  const auto result = std::make_shared<RecordingMethodResult>();
-  AutoStartTask::SetAutoStart(arguments, result);
+std::vector<Answer> TaskSchedulerModelTest::SetAutoStart(const ArgumentMap& arguments) {
+  const auto record = std::make_shared<ReplyRecord>();
+  AutoStartTask::SetAutoStart(arguments, std::make_shared<RecordingResult>(record));
   ExpectAllReleased();
-  return result->answers();
+  return record->answers();
 }
 
 }  // namespace corvane::testing

@@ -1,6 +1,7 @@
 // A fixture whose operations reach a fresh Task Scheduler model through both
-// seams (task service and account lookup), and which proves after every
-// test that the operations released every COM reference they took.
+// seams (task service and account lookup; the executable links
+// corvane_task_scheduler_seams), and which proves after every test that the
+// operations released every COM reference they took.
 #ifndef CORVANE_TESTS_AUTOSTART_TASK_SCHEDULER_MODEL_TEST_H_
 #define CORVANE_TESTS_AUTOSTART_TASK_SCHEDULER_MODEL_TEST_H_
 
@@ -10,11 +11,12 @@
 #include <optional>
 #include <ostream>
 #include <string>
+#include <vector>
 
-#include "autostart/com_apartment_scope.h"
-#include "bridge/channel_arguments.h"
+#include "base/channel_arguments.h"
+#include "base/com_apartment_scope.h"
 #include "standin/task_scheduler/task_scheduler_model.h"
-#include "tests/autostart/recording_method_result.h"
+#include "tests/support/recording_result.h"
 
 namespace corvane::standin {
 // Failing comparisons show the definitions line by line.
@@ -50,7 +52,7 @@ class TaskSchedulerModelTest : public ::testing::Test {
   std::optional<standin::DefinitionData> StoredTask();
 
   // Runs SetAutoStart and returns its answers.
-  std::vector<RecordedAnswer> SetAutoStart(const ArgumentMap& arguments);
+  std::vector<Answer> SetAutoStart(const ArgumentMap& arguments);
 
  private:
   std::shared_ptr<standin::TaskSchedulerModel> model_;

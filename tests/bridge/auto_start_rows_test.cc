@@ -1,5 +1,6 @@
-// The two auto-start methods reach their operations on workers inside a COM
-// apartment, with what they read from the arguments.
+// The two auto-start methods reach their operations on workers, with what
+// they read from the arguments. (That the operations run inside an apartment
+// of their own is the auto-start tests' business.)
 #include <gtest/gtest.h>
 
 #include <thread>
@@ -27,7 +28,6 @@ TEST_F(AutoStartRowsTest, IsAutoStartEnabledAnswersTheQueryForTheConvertedName) 
   ASSERT_EQ(queries.size(), 2u);
   EXPECT_EQ(queries[0].task_name, std::wstring(L"Corvane \u2602"));
   EXPECT_EQ(queries[1].task_name, std::wstring());
-  EXPECT_TRUE(queries[0].inside_apartment);
 }
 
 TEST_F(AutoStartRowsTest, SetAutoStartGetsACopyOfTheWholeMap) {
@@ -41,7 +41,6 @@ TEST_F(AutoStartRowsTest, SetAutoStartGetsACopyOfTheWholeMap) {
   const auto sets = AutoStartDouble::Sets();
   ASSERT_EQ(sets.size(), 1u);
   EXPECT_EQ(EncodableValue(sets[0].arguments), arguments);
-  EXPECT_TRUE(sets[0].inside_apartment);
 }
 
 }  // namespace

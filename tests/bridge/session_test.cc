@@ -85,7 +85,6 @@ TEST_F(SessionTest, EveryInitStartsTheLogonTaskRefreshWithItsArguments) {
   ASSERT_TRUE(AutoStartDouble::WaitForRefreshes(3));
   for (const auto& refresh : AutoStartDouble::Refreshes()) {
     EXPECT_EQ(flutter::EncodableValue(refresh.arguments), arguments);
-    EXPECT_TRUE(refresh.inside_apartment);
   }
 }
 

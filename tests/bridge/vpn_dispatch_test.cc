@@ -4,11 +4,12 @@
 
 #include <thread>
 
+#include "base/worker.h"
 #include "bridge/vpn_methods.h"
-#include "bridge/worker.h"
 #include "tests/support/auto_start_double.h"
 #include "tests/support/channel_test.h"
 #include "tests/support/environment.h"
+#include "tests/support/test_seams.h"
 
 namespace corvane::testing {
 namespace {
@@ -98,35 +99,35 @@ TEST_F(VpnDispatchTest, AWorkerThatCannotStartIsAnsweredWorkerStartFailed) {
   for (const char* method : {"off", "tunnel_exit", "set_hive", "install_driver", "get_device_id", "access",
                              "is_auto_start_enabled", "set_auto_start"}) {
     SCOPED_TRACE(method);
-    FailThreadStartsForTesting(1);
+    FailThreadStarts(1);
     const Answer answer = Call(method)->Single();
     EXPECT_TRUE(answer.IsError("worker_start_failed", "Failed to start worker thread"))
         << answer.code << ": " << answer.message;
   }
-  FailThreadStartsForTesting(0);
+  FailThreadStarts(0);
 }
 
 TEST_F(VpnDispatchTest, AnInitOrOnWhoseWorkerCouldNotStartCanBeRepeated) {
   LoadCore();
   // "init" starts the refresh first, then its own worker.
-  FailThreadStartsForTesting(1, 1);
+  FailThreadStarts(1, 1);
   EXPECT_TRUE(Call("init")->Single().IsError("worker_start_failed", "Failed to start worker thread"));
   InitCore();
 
-  FailThreadStartsForTesting(1);
+  FailThreadStarts(1);
   EXPECT_TRUE(Call("on", Args({{"useProxy", EncodableValue("1")}}))
                   ->Single()
                   .IsError("worker_start_failed", "Failed to start worker thread"));
-  FailThreadStartsForTesting(0);
+  FailThreadStarts(0);
   const Answer on = Call("on", Args({{"useProxy", EncodableValue("1")}}))->Single(std::chrono::seconds(60));
   EXPECT_TRUE(on.IsSuccess());
 }
 
 TEST_F(VpnDispatchTest, ALoadingThreadThatCannotStartIsAnsweredWorkerStartFailed) {
   UseCore("");
-  FailThreadStartsForTesting(1, 1);  // the "access" worker starts, its loading thread not
+  FailThreadStarts(1, 1);  // the "access" worker starts, its loading thread not
   EXPECT_TRUE(Call("access")->Single().IsError("worker_start_failed", "Failed to start worker thread"));
-  FailThreadStartsForTesting(0);
+  FailThreadStarts(0);
   EXPECT_TRUE(Call("access")->Single().IsSuccess());
 }
 

@@ -8,6 +8,8 @@
 #include "core/core_session.h"
 #include "tests/support/channel_test.h"
 #include "tests/support/environment.h"
+#include "tests/support/process_state.h"
+#include "tests/support/test_seams.h"
 
 namespace corvane::testing {
 namespace {
@@ -81,7 +83,7 @@ TEST_F(CoreLibraryTest, UnloadOnlyWhenEnding) {
 
 TEST_F(CoreLibraryTest, ALoadThatTakesTooLongTimesOutAndIsFreedWhenItEnds) {
   SetEnvironment("APP_OP_SIM_LOAD_DELAY_MS", "8000");
-  CoreLibrary::SetLoadTimeLimitForTesting(std::chrono::milliseconds(200));
+  UseLoadTimeLimit(std::chrono::milliseconds(200));
   UseCore("slowload");
   EXPECT_TRUE(Call("access")->Single().IsError("timeout", "DLL load timed out"));
   // Answered at the limit, not when the load was over: the library has not
@@ -121,10 +123,10 @@ TEST_F(CoreLibraryTest, AnInstallFolderOutsideTheAnsiCodePageLoads) {
   const auto folder = temp_folder_ / std::filesystem::path(L"Corvane \u00dcnic\u00f8de \u6d4b\u8bd5 \u2602");
   std::filesystem::create_directories(folder);
   std::filesystem::copy_file(ExecutableFolder() / "app-op.dll", folder / "app-op.dll");
-  CoreLibrary::SetExecutablePathForTesting((folder / "corvane.exe").native());
+  UseExecutablePath((folder / "corvane.exe").native());
   EXPECT_TRUE(Call("access")->Single().IsSuccess());
   EXPECT_TRUE(Call("get_tunnel_version")->Single().IsSuccess());
-  CoreLibrary::ResetForTesting();
+  ReopenCoreLibrary();
 
   // Its "file_not_found" message carries the same path as UTF-8.
   std::filesystem::remove(folder / "app-op.dll");

@@ -14,6 +14,7 @@
 #include "core/module_os.h"
 #include "tests/support/channel_test.h"
 #include "tests/support/environment.h"
+#include "tests/support/test_seams.h"
 
 namespace corvane::testing {
 namespace {
@@ -24,11 +25,11 @@ class FinalUnloadTest : public ChannelTest {
  protected:
   void SetUp() override {
     ChannelTest::SetUp();
-    CoreLibrary::SetUnloadWaitLimitForTesting(std::chrono::milliseconds(300));
+    UseUnloadWaitLimit(std::chrono::milliseconds(300));
   }
 
   void TearDown() override {
-    CoreLibrary::SetUnloadWaitLimitForTesting(std::nullopt);
+    UseUnloadWaitLimit(std::nullopt);
     ChannelTest::TearDown();
   }
 

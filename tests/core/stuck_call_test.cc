@@ -6,6 +6,7 @@
 #include "core/core_library.h"
 #include "tests/support/channel_test.h"
 #include "tests/support/environment.h"
+#include "tests/support/test_seams.h"
 
 namespace corvane::testing {
 namespace {
@@ -21,7 +22,7 @@ TEST_F(StuckCallTest, EveryOtherMethodStillAnswers) {
   const auto stuck = Call("install_driver");
   ASSERT_TRUE(WaitForCalls("op_install_driver", 1));
   SetEnvironment("APP_OP_SIM_DELAYS_MS", "");
-  CoreLibrary::SetUnloadWaitLimitForTesting(std::chrono::milliseconds(500));
+  UseUnloadWaitLimit(std::chrono::milliseconds(500));
 
   // A reload cannot free the library under the stuck call: it says so, and
   // the library it leaves goes on working.

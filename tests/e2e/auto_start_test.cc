@@ -6,7 +6,7 @@
 #include <thread>
 
 #include "standin/task_scheduler/task_store_file.h"
-#include "tests/autostart/registered_server.h"
+#include "standin/task_scheduler/testing/registered_server.h"
 #include "tests/e2e/host_process.h"
 #include "tests/support/environment.h"
 
@@ -41,7 +41,7 @@ std::optional<standin::DefinitionData> WaitForTask(const std::wstring& store,
 }
 
 TEST(HostAutoStartTest, TheLogonTaskFollowsTheChannelAndEveryInit) {
-  const RegisteredServer server;
+  const standin::RegisteredServer server;
   ASSERT_TRUE(server.registered());
   InstallFolder folder;
   auto host = HostProcess::Start(folder);

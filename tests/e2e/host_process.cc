@@ -2,11 +2,11 @@
 
 #include <gtest/gtest.h>
 
-#include <deque>
 #include <thread>
 
+#include "base/instance_names.h"
 #include "flutter/standard_method_codec.h"
-#include "runner/win32_window.h"
+#include "tests/support/driver_port.h"
 #include "tests/support/environment.h"
 
 namespace corvane::testing {
@@ -33,20 +33,6 @@ std::wstring QuoteArgument(const std::wstring& argument) {
   // none of the tests' arguments hold quotes or trailing backslashes.
   return L"\"" + argument + L"\"";
 }
-
-class ScopedEnvironment {
- public:
-  ScopedEnvironment(std::string name, const std::string& value) : name_(std::move(name)) {
-    SetEnvironmentVariableA(name_.c_str(), value.c_str());
-  }
-  ~ScopedEnvironment() { SetEnvironmentVariableA(name_.c_str(), nullptr); }
-
-  ScopedEnvironment(const ScopedEnvironment&) = delete;
-  ScopedEnvironment& operator=(const ScopedEnvironment&) = delete;
-
- private:
-  std::string name_;
-};
 
 std::filesystem::path& BundleSource() {
   static std::filesystem::path source;
@@ -90,13 +76,11 @@ std::unique_ptr<HostProcess> HostProcess::Start(const InstallFolder& folder, con
                   << (FindHostWindow() != nullptr ? "its window" : "its single-instance mutex");
     return nullptr;
   }
-  const uint16_t port = FreeLoopbackPort();
-  const ScopedEnvironment driver_port("CORVANE_ENGINE_DRIVER_PORT", std::to_string(port));
-  const ScopedEnvironment journal("APP_OP_SIM_JOURNAL", PathToUtf8(folder.journal()));
-  std::deque<ScopedEnvironment> extra;
-  for (const auto& [name, value] : environment) {
-    extra.emplace_back(name, value);
-  }
+  auto driver_port = std::make_unique<DriverPort>();
+  HostEnvironment variables = driver_port->Environment();
+  variables.emplace_back("APP_OP_SIM_JOURNAL", PathToUtf8(folder.journal()));
+  variables.insert(variables.end(), environment.begin(), environment.end());
+  const std::vector<ScopedEnvironment> scoped = ScopedEnvironments(variables);
 
   std::wstring command_line = QuoteArgument(folder.executable().native());
   for (const auto& argument : options.arguments) {
@@ -126,7 +110,7 @@ std::unique_ptr<HostProcess> HostProcess::Start(const InstallFolder& folder, con
   auto host = std::make_unique<HostProcess>();
   host->process_ = info.hProcess;
   host->process_id_ = info.dwProcessId;
-  host->port_ = port;
+  host->driver_port_ = std::move(driver_port);
   if (options.connect_driver && !host->Reconnect()) {
     return nullptr;
   }
@@ -135,6 +119,22 @@ std::unique_ptr<HostProcess> HostProcess::Start(const InstallFolder& folder, con
 
 bool HostProcess::Reconnect() {
   driver_.reset();
+  if (port_ == 0) {
+    // Written by the engine once it listens; a host that ended first never
+    // writes it.
+    const auto deadline = std::chrono::steady_clock::now() + kHostPatience;
+    std::optional<uint16_t> port;
+    while (!(port = driver_port_->Wait(std::chrono::milliseconds(100))) && IsRunning() &&
+           std::chrono::steady_clock::now() < deadline) {
+    }
+    if (!port) {
+      const auto code = WaitForExit(std::chrono::milliseconds(0));
+      ADD_FAILURE() << "the engine never said which port its driver listens on; the host "
+                    << (code ? "ended with " + std::to_string(*code) : std::string("still runs"));
+      return false;
+    }
+    port_ = *port;
+  }
   driver_ = flutter::EngineDriverClient::Connect(port_, kHostPatience);
   if (!driver_) {
     const auto code = WaitForExit(std::chrono::milliseconds(0));
@@ -235,21 +235,6 @@ flutter::MethodAnswer HostProcess::Call(const std::string& channel,
 
 flutter::MethodAnswer HostProcess::CallVpn(const std::string& method, flutter::EncodableValue arguments) {
   return Call("com.tidewell.app/vpn", method, std::move(arguments));
-}
-
-uint16_t FreeLoopbackPort() {
-  WSADATA data;
-  WSAStartup(MAKEWORD(2, 2), &data);
-  const SOCKET probe = socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
-  sockaddr_in address{};
-  address.sin_family = AF_INET;
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  address.sin_port = 0;
-  bind(probe, reinterpret_cast<const sockaddr*>(&address), sizeof(address));
-  int length = sizeof(address);
-  getsockname(probe, reinterpret_cast<sockaddr*>(&address), &length);
-  closesocket(probe);
-  return ntohs(address.sin_port);
 }
 
 HWND FindHostWindow() {

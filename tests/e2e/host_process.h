@@ -20,6 +20,7 @@
 #include "flutter/encodable_value.h"
 #include "standin/flutter/testing/engine_driver_client.h"
 #include "standin/flutter/testing/method_answer.h"
+#include "tests/support/driver_port.h"
 
 namespace corvane::testing {
 
@@ -116,13 +117,11 @@ class HostProcess {
  private:
   HANDLE process_ = nullptr;
   DWORD process_id_ = 0;
-  uint16_t port_ = 0;
+  std::unique_ptr<DriverPort> driver_port_;
+  uint16_t port_ = 0;  // known once the engine has said
   std::unique_ptr<flutter::EngineDriverClient> driver_;
   flutter::EncodableMap hello_;
 };
-
-// A port nobody listens on right now, for the engine driver.
-uint16_t FreeLoopbackPort();
 
 // The top-level window of the window class the host registers, in any
 // process; null when there is none.

@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "standin/app_op/testing/journal.h"
-#include "tests/autostart/registered_server.h"
+#include "standin/task_scheduler/testing/registered_server.h"
 #include "tests/e2e/host_process.h"
 #include "tests/e2e/process_measures.h"
 #include "tests/support/environment.h"
@@ -116,7 +116,7 @@ TEST_F(HostResponsivenessTest, ALoadThatRunsIntoItsTimeLimitHoldsOnlyItsWorker) 
 }
 
 TEST_F(HostResponsivenessTest, ASlowTaskSchedulerHoldsOnlyItsWorker) {
-  const RegisteredServer task_scheduler;
+  const standin::RegisteredServer task_scheduler;
   ASSERT_TRUE(task_scheduler.registered());
   Start({{"CORVANE_TASK_SCHEDULER_DELAY_MS", kSlow}});
   const std::string app_path = PathToUtf8(folder_.executable());

@@ -15,7 +15,7 @@
 #include <random>
 #include <thread>
 
-#include "tests/autostart/registered_server.h"
+#include "standin/task_scheduler/testing/registered_server.h"
 #include "tests/e2e/host_process.h"
 #include "tests/e2e/process_measures.h"
 #include "tests/support/environment.h"
@@ -218,7 +218,7 @@ class HostStormTest : public ::testing::Test {
 };
 
 TEST_F(HostStormTest, EveryCallIsAnsweredOnceAndNothingIsLeftBehind) {
-  const RegisteredServer task_scheduler;
+  const standin::RegisteredServer task_scheduler;
   ASSERT_TRUE(task_scheduler.registered());
   // Random short calls; the main loop a little longer, as a real one runs.
   auto host = HostProcess::Start(folder_, {}, {{"APP_OP_SIM_DELAYS_MS", "*=0-3,op_tunnel_and_proxy_loop=20"}});

@@ -13,6 +13,7 @@
 #include "tests/fuzz/fuzz_check.h"
 #include "tests/support/auto_start_double.h"
 #include "tests/support/environment.h"
+#include "tests/support/process_state.h"
 #include "tests/support/recording_result.h"
 
 namespace corvane::fuzz {
@@ -76,8 +77,8 @@ void CheckVpnHandlerInput(const uint8_t* data, size_t size) {
   // No worker of an earlier input is left: each one let go of its result
   // before that input ended, and nothing a worker does after that touches
   // the session or the options.
-  CoreSession::ResetForTesting();
-  TunnelOptions::ResetForTesting();
+  testing::ResetCoreSession();
+  testing::ResetTunnelOptions();
   testing::AutoStartDouble::Reset();
 
   const auto record = Call(*call);

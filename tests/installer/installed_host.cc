@@ -4,32 +4,15 @@
 
 #include <thread>
 
-#include "runner/win32_window.h"
+#include "base/instance_names.h"
+#include "tests/support/driver_port.h"
 #include "tests/support/environment.h"
 
 namespace corvane::testing {
-namespace {
-
-uint16_t FreeLoopbackPort() {
-  WSADATA data;
-  WSAStartup(MAKEWORD(2, 2), &data);
-  const SOCKET probe = socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
-  sockaddr_in address{};
-  address.sin_family = AF_INET;
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  bind(probe, reinterpret_cast<const sockaddr*>(&address), sizeof(address));
-  int length = sizeof(address);
-  getsockname(probe, reinterpret_cast<sockaddr*>(&address), &length);
-  closesocket(probe);
-  return ntohs(address.sin_port);
-}
-
-}  // namespace
-
 std::unique_ptr<InstalledHost> InstalledHost::Start(const std::filesystem::path& executable,
                                                     const std::vector<std::wstring>& arguments) {
-  const uint16_t port = FreeLoopbackPort();
-  SetEnvironment("CORVANE_ENGINE_DRIVER_PORT", std::to_string(port));
+  const DriverPort driver_port;
+  const std::vector<ScopedEnvironment> driver_variables = ScopedEnvironments(driver_port.Environment());
   std::wstring command_line = L"\"" + executable.native() + L"\"";
   for (const std::wstring& argument : arguments) {
     command_line += L" \"" + argument + L"\"";
@@ -49,7 +32,6 @@ std::unique_ptr<InstalledHost> InstalledHost::Start(const std::filesystem::path&
   const BOOL started = CreateProcessW(nullptr, command_line.data(), nullptr, nullptr, TRUE, 0, nullptr,
                                       executable.parent_path().c_str(), &startup, &info);
   CloseHandle(output);
-  ClearEnvironment("CORVANE_ENGINE_DRIVER_PORT");
   if (!started) {
     ADD_FAILURE() << "the installed corvane.exe did not start: " << GetLastError();
     return nullptr;
@@ -59,7 +41,8 @@ std::unique_ptr<InstalledHost> InstalledHost::Start(const std::filesystem::path&
   host->process_ = info.hProcess;
   host->process_id_ = info.dwProcessId;
   host->output_folder_ = std::move(output_folder);
-  host->driver_ = flutter::EngineDriverClient::Connect(port, kHostPatience);
+  const std::optional<uint16_t> port = driver_port.Wait(kHostPatience);
+  host->driver_ = port ? flutter::EngineDriverClient::Connect(*port, kHostPatience) : nullptr;
   if (!host->driver_ || !host->driver_->WaitForHello(kHostPatience)) {
     ADD_FAILURE() << "the installed host's engine driver never answered";
     return nullptr;

@@ -9,31 +9,21 @@ set -euo pipefail
 test_executable=$1
 packages=$(cd "$2" && pwd)
 mkdir -p "$3"
-prefix=$(cd "$3" && pwd)
+CORVANE_WINEPREFIX=$(cd "$3" && pwd)
 source "$(dirname "${BASH_SOURCE[0]}")/../../tools/lib/env.sh"
-export WINEPREFIX=$prefix
-# No desktop entries on this machine for the shortcuts the package makes.
-export WINEARCH=win64 WINEDEBUG=-all WINEDLLOVERRIDES='mscoree,mshtml,winemenubuilder.exe='
 log=$WINEPREFIX.log
 
 windows_path() { printf 'Z:%s' "${1//\//\\}"; }
 
 trap 'wineserver -k 2>/dev/null || true; stop_xvfb' EXIT
 start_xvfb
-if [ ! -f "$WINEPREFIX/system.reg" ]; then
-  wineboot -i >>"$log" 2>&1 </dev/null || true
-  wineserver -w
-fi
+prepare_wine_prefix "$log"
 # What an interrupted earlier run may have left without registering it;
 # whatever is still registered, the tests themselves uninstall.
 rm -rf "$WINEPREFIX/drive_c/Program Files/Corvane"
 find "$WINEPREFIX/drive_c" -name Corvane.lnk -path '*Start Menu*' -delete 2>/dev/null || true
 
-# Wine's own services start with the first program of a server; started
-# under this script's output pipe they would keep it open.
-wineserver -k 2>/dev/null || true
-wineserver -p
-wine cmd /c exit >>"$log" 2>&1 </dev/null || true
+restart_wineserver "$log"
 
 CORVANE_INSTALLER_PACKAGE=$(windows_path "$(ls "$packages"/current/Corvane-*-x64.msi)") \
 CORVANE_INSTALLER_LOWER_PACKAGE=$(windows_path "$(ls "$packages"/lower/Corvane-*-x64.msi)") \

@@ -15,11 +15,11 @@
 #include <set>
 #include <string>
 
-#include "autostart/com_apartment_scope.h"
+#include "base/com_apartment_scope.h"
 #include "standin/task_scheduler/server/task_scheduler_server.h"
 #include "standin/task_scheduler/task_scheduler_model.h"
 #include "standin/task_scheduler/task_store_file.h"
-#include "tests/autostart/registered_server.h"
+#include "standin/task_scheduler/testing/registered_server.h"
 #include "tests/installer/installation.h"
 #include "tests/installer/installed_host.h"
 #include "tests/installer/msi_packages.h"
@@ -112,22 +112,6 @@ DefinitionData TaskStarting(const std::wstring& path) {
   return task;
 }
 
-// Set in this process for what it starts (msiexec, and through it the
-// custom actions' processes).
-class ScopedVariable {
- public:
-  ScopedVariable(std::string name, const std::string& value) : name_(std::move(name)) {
-    SetEnvironment(name_, value);
-  }
-  ~ScopedVariable() { ClearEnvironment(name_); }
-
-  ScopedVariable(const ScopedVariable&) = delete;
-  ScopedVariable& operator=(const ScopedVariable&) = delete;
-
- private:
-  std::string name_;
-};
-
 class InstallerTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
@@ -158,7 +142,7 @@ class InstallerTest : public ::testing::Test {
   standin::TaskTable Tasks() const { return standin::ReadTaskStore(server_.store()); }
 
   const ComApartmentScope apartment_;
-  const RegisteredServer server_;
+  const standin::RegisteredServer server_;
 };
 
 TEST_F(InstallerTest, InstallsPerMachineWithShortcutEntryAndAHostThatRuns) {
@@ -270,7 +254,9 @@ TEST_F(InstallerTest, ATaskThatCannotBeRemovedIsLoggedAndDoesNotBlockTheUninstal
   ASSERT_EQ(Install(CurrentPackage()).exit_code, 0u);
   const DefinitionData task = TaskStarting(InstalledExecutable().native());
   StoreTask(L"Corvane", task);
-  const ScopedVariable refuse(PathToUtf8(standin::kFailuresVariable), "DeleteTask");
+  // Set in this process for what it starts (msiexec, and through it the
+  // custom actions' processes).
+  const ScopedEnvironment refuse(PathToUtf8(standin::kFailuresVariable), "DeleteTask");
 
   const MsiexecRun run = Uninstall(CurrentPackage());
 

@@ -4,13 +4,10 @@
 #include <mutex>
 
 #include "autostart/auto_start_task.h"
-#include "autostart/com_apartment_scope.h"
-#include "bridge/no_destructor.h"
+#include "base/no_destructor.h"
 
 namespace corvane {
 namespace {
-
-thread_local int open_apartments = 0;
 
 struct DoubleState {
   std::mutex mutex;
@@ -28,7 +25,6 @@ void Record(std::vector<testing::AutoStartCall>& calls, testing::AutoStartCall c
   auto& state = State();
   {
     std::lock_guard lock(state.mutex);
-    call.inside_apartment = open_apartments > 0;
     calls.push_back(std::move(call));
   }
   state.changed.notify_all();
@@ -36,28 +32,19 @@ void Record(std::vector<testing::AutoStartCall>& calls, testing::AutoStartCall c
 
 }  // namespace
 
-ComApartmentScope::ComApartmentScope() : initialized_(true) {
-  ++open_apartments;
-}
-
-ComApartmentScope::~ComApartmentScope() {
-  --open_apartments;
-}
-
 void AutoStartTask::SetAutoStart(const ArgumentMap& arguments, const SharedReply& reply) {
-  Record(State().sets, {arguments, {}, false});
+  Record(State().sets, {arguments, {}});
   reply->Success();
 }
 
 bool AutoStartTask::QueryEnabled(const std::wstring& task_name) {
-  Record(State().queries, {{}, task_name, false});
+  Record(State().queries, {{}, task_name});
   std::lock_guard lock(State().mutex);
   return State().query_answer;
 }
 
 void AutoStartTask::RefreshOnInit(const ArgumentMap& arguments) {
-  ComApartmentScope apartment;
-  Record(State().refreshes, {arguments, {}, false});
+  Record(State().refreshes, {arguments, {}});
 }
 
 namespace testing {

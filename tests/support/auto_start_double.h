@@ -1,6 +1,6 @@
-// Stands in for the auto-start operations (and the COM apartment) wherever
-// the VPN channel is tested without the Task Scheduler: it records what the
-// channel asked of it.
+// Stands in for the auto-start operations wherever the VPN channel is tested
+// without the Task Scheduler (natively there is no auto-start product): it
+// records what the channel asked of it.
 #ifndef CORVANE_TESTS_SUPPORT_AUTO_START_DOUBLE_H_
 #define CORVANE_TESTS_SUPPORT_AUTO_START_DOUBLE_H_
 
@@ -8,15 +8,14 @@
 #include <string>
 #include <vector>
 
-#include "bridge/channel_arguments.h"
+#include "base/channel_arguments.h"
 #include "tests/support/recording_result.h"
 
 namespace corvane::testing {
 
 struct AutoStartCall {
-  ArgumentMap arguments;         // for SetAutoStart and RefreshOnInit
-  std::wstring task_name;        // for QueryEnabled
-  bool inside_apartment = false; // a ComApartmentScope was open on the thread
+  ArgumentMap arguments;   // for SetAutoStart and RefreshOnInit
+  std::wstring task_name;  // for QueryEnabled
 };
 
 class AutoStartDouble {

@@ -1,12 +1,11 @@
 #include "tests/support/channel_test.h"
 
 #include "bridge/vpn_channel_handler.h"
-#include "bridge/worker.h"
 #include "core/core_library.h"
-#include "core/core_session.h"
-#include "core/tunnel_options.h"
 #include "tests/support/auto_start_double.h"
 #include "tests/support/environment.h"
+#include "tests/support/process_state.h"
+#include "tests/support/test_seams.h"
 
 namespace corvane::testing {
 
@@ -25,19 +24,19 @@ void ChannelTest::SetUp() {
   ClearEnvironment("APP_OP_SIM_DELAYS_MS");
   ClearEnvironment("APP_OP_SIM_RESULTS");
   ClearEnvironment("APP_OP_SIM_LOAD_DELAY_MS");
-  CoreLibrary::ResetForTesting();
-  CoreLibrary::SetExecutablePathForTesting(std::nullopt);
-  CoreLibrary::SetLoadTimeLimitForTesting(std::nullopt);
-  CoreSession::ResetForTesting();
-  TunnelOptions::ResetForTesting();
-  FailThreadStartsForTesting(0);
+  UseExecutablePath(std::nullopt);
+  UseLoadTimeLimit(std::nullopt);
+  UseUnloadWaitLimit(std::nullopt);
+  FailThreadStarts(0);
+  ResetCoreProcessState();
   AutoStartDouble::Reset();
 }
 
 void ChannelTest::TearDown() {
   CoreLibrary::Unload(true);
-  CoreLibrary::SetExecutablePathForTesting(std::nullopt);
-  CoreLibrary::SetLoadTimeLimitForTesting(std::nullopt);
+  UseExecutablePath(std::nullopt);
+  UseLoadTimeLimit(std::nullopt);
+  UseUnloadWaitLimit(std::nullopt);
   std::error_code ignored;
   std::filesystem::remove_all(temp_folder_, ignored);
 }
@@ -53,7 +52,7 @@ void ChannelTest::UseCore(const std::string& variant) {
   } else if (!variant.empty()) {
     folder = folder / "sim-variants" / variant;
   }
-  CoreLibrary::SetExecutablePathForTesting((folder / "corvane.exe").native());
+  UseExecutablePath((folder / "corvane.exe").native());
 }
 
 void ChannelTest::LoadCore(const std::string& variant) {

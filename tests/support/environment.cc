@@ -3,6 +3,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstdlib>
+#include <utility>
 
 #ifdef _WIN32
 #include <windows.h>
@@ -10,6 +11,7 @@
 #include <unistd.h>
 #endif
 
+#include "base/text_conversion.h"
 #include "core/module_os.h"
 #include "standin/app_op/testing/reread_settings.h"
 
@@ -24,24 +26,70 @@ void TellSimulatedCore(const std::string& name) {
   }
 }
 
-}  // namespace
-
-void SetEnvironment(const std::string& name, const std::string& value) {
+void Put(const std::string& name, const std::optional<std::string>& value) {
 #ifdef _WIN32
-  SetEnvironmentVariableA(name.c_str(), value.c_str());
+  SetEnvironmentVariableW(Utf8ToWide(name).c_str(), value ? Utf8ToWide(*value).c_str() : nullptr);
 #else
-  setenv(name.c_str(), value.c_str(), 1);
+  if (value) {
+    setenv(name.c_str(), value->c_str(), 1);
+  } else {
+    unsetenv(name.c_str());
+  }
 #endif
   TellSimulatedCore(name);
 }
 
-void ClearEnvironment(const std::string& name) {
+}  // namespace
+
+std::optional<std::string> ReadEnvironment(const std::string& name) {
 #ifdef _WIN32
-  SetEnvironmentVariableA(name.c_str(), nullptr);
+  const std::wstring wide_name = Utf8ToWide(name);
+  const DWORD needed = GetEnvironmentVariableW(wide_name.c_str(), nullptr, 0);
+  if (needed == 0) {
+    return GetLastError() == ERROR_ENVVAR_NOT_FOUND ? std::nullopt : std::optional<std::string>("");
+  }
+  std::wstring value(needed, L'\0');
+  const DWORD length = GetEnvironmentVariableW(wide_name.c_str(), value.data(), needed);
+  value.resize(length < needed ? length : 0);
+  return WideToUtf8(value.c_str());
 #else
-  unsetenv(name.c_str());
+  const char* value = std::getenv(name.c_str());
+  return value != nullptr ? std::optional<std::string>(value) : std::nullopt;
 #endif
-  TellSimulatedCore(name);
+}
+
+void SetEnvironment(const std::string& name, const std::string& value) {
+  Put(name, value);
+}
+
+void ClearEnvironment(const std::string& name) {
+  Put(name, std::nullopt);
+}
+
+ScopedEnvironment::ScopedEnvironment(std::string name, const std::optional<std::string>& value)
+    : name_(std::move(name)), previous_(ReadEnvironment(name_)) {
+  Put(name_, value);
+}
+
+ScopedEnvironment::ScopedEnvironment(ScopedEnvironment&& other) noexcept
+    : name_(std::move(other.name_)), previous_(std::move(other.previous_)) {
+  other.restores_ = false;
+}
+
+ScopedEnvironment::~ScopedEnvironment() {
+  if (restores_) {
+    Put(name_, previous_);
+  }
+}
+
+std::vector<ScopedEnvironment> ScopedEnvironments(
+    const std::vector<std::pair<std::string, std::string>>& variables) {
+  std::vector<ScopedEnvironment> scoped;
+  scoped.reserve(variables.size());
+  for (const auto& [name, value] : variables) {
+    scoped.emplace_back(name, value);
+  }
+  return scoped;
 }
 
 std::filesystem::path ExecutableFolder() {

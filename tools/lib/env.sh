@@ -5,11 +5,7 @@
 
 ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
 BUILD=$ROOT/build
-export CORVANE_WINEPREFIX=${CORVANE_WINEPREFIX:-$BUILD/wine-prefix}
-export WINEPREFIX=$CORVANE_WINEPREFIX
-export WINEARCH=win64
-export WINEDEBUG=${WINEDEBUG:--all}
-export WINEDLLOVERRIDES=${WINEDLLOVERRIDES:-mscoree,mshtml=}
+source "$ROOT/tools/lib/wine.sh"
 
 PACKAGES_WINDOWS_BUILD=(cmake ninja-build g++-mingw-w64-x86-64-posix mingw-w64-x86-64-dev googletest)
 PACKAGES_WINE=(wine wine64 xvfb xauth x11-utils imagemagick)
@@ -58,28 +54,16 @@ stop_xvfb() {
   XVFB_PID=
 }
 
-# The build's own prefix, made once and reused. The first start of a new
-# prefix takes a while; later starts are quick.
+# The build's own prefix, made once and reused.
 ensure_wine_prefix() {
-  mkdir -p "$WINEPREFIX"
-  if [ ! -f "$WINEPREFIX/system.reg" ]; then
-    say "Preparing the Wine prefix in $WINEPREFIX (once)..."
-    wineboot -i >"$BUILD/wineboot.log" 2>&1 || true
-    wineserver -w
-  fi
-  # A crashing program prints its backtrace and ends instead of waiting on a
-  # crash dialog that nobody will close.
-  wine reg add 'HKCU\Software\Wine\WineDbg' /v ShowCrashDialog /t REG_DWORD /d 0 /f \
-    >"$BUILD/wine-reg.log" 2>&1 </dev/null || true
+  [ -f "$WINEPREFIX/system.reg" ] || say "Preparing the Wine prefix in $WINEPREFIX (once)..."
+  mkdir -p "$BUILD"
+  prepare_wine_prefix "$BUILD/wine.log"
 }
 
-# A wineserver that stays up for the run, so each Windows program starts in a
-# fraction of a second. The warm-up run starts Wine's own services with their
-# output in a file: started under a pipe they would hold it open.
+# A wineserver that stays up for the run.
 start_wineserver() {
-  wineserver -k 2>/dev/null || true
-  wineserver -p
-  wine cmd /c exit >"$BUILD/wine-warmup.log" 2>&1 </dev/null || true
+  restart_wineserver "$BUILD/wine.log"
 }
 
 stop_wineserver() {

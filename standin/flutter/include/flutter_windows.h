@@ -28,9 +28,13 @@
 
    The engine driver, a test and automation port that the real engine does
    not have. When the environment variable CORVANE_ENGINE_DRIVER_PORT holds a
-   port number (1 to 65535, decimal digits only) when the engine starts to
+   port number (0 to 65535, decimal digits only) when the engine starts to
    run, the engine listens on 127.0.0.1 at that port, and only there, until it
-   is destroyed. One client at a time: a further client stays in the listen
+   is destroyed; with 0 it takes a free port of the system's choosing. When
+   CORVANE_ENGINE_DRIVER_PORT_FILE names a file, the engine writes the port it
+   listens on there, as decimal digits and a line feed, once it listens (so
+   no test has to pick a port, let it go and race another for it). One
+   client at a time: a further client stays in the listen
    backlog until the current one has gone, then it is accepted. Frames in both
    directions: a 4-byte little-endian length, then that many bytes.
      Client to engine: request id (4 bytes LE, not 0), channel name length

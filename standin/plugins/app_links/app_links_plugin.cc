@@ -7,12 +7,12 @@
 #include <optional>
 #include <string>
 
+#include "app_links/app_links_plugin_c_api.h"
 #include "flutter/encodable_value.h"
 #include "flutter/method_channel.h"
 #include "flutter/plugin_registrar_windows.h"
 #include "flutter/standard_method_codec.h"
 #include "plugin_state.h"
-#include "standin_plugins.h"
 
 namespace corvane::plugins {
 namespace {

@@ -1,5 +1,5 @@
-// The firebase_core stand-in, linked into the executable, which exports its
-// registration function as the real plugin's SDK requires.
-#include "standin_plugins.h"
+// The firebase_core stand-in: a static library, as the real plugin with its
+// SDK is; the executable links it in and exports its registration function.
+#include "firebase_core/firebase_core_plugin_c_api.h"
 
 void FirebaseCorePluginCApiRegisterWithRegistrar(FlutterDesktopPluginRegistrarRef) {}

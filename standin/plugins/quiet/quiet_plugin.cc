@@ -1,5 +1,6 @@
 // Plugins whose work the host never sees: their stand-ins only take part in
-// registration. The registration function's name comes from the build.
-#include "standin_plugins.h"
+// registration. The build names the plugin's header and its registration
+// function.
+#include CORVANE_PLUGIN_HEADER
 
 void CORVANE_PLUGIN_REGISTER_FUNCTION(FlutterDesktopPluginRegistrarRef) {}

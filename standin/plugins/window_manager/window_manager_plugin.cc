@@ -11,7 +11,7 @@
 #include "flutter/plugin_registrar_windows.h"
 #include "flutter/standard_method_codec.h"
 #include "plugin_state.h"
-#include "standin_plugins.h"
+#include "window_manager/window_manager_plugin.h"
 
 namespace corvane::plugins {
 namespace {

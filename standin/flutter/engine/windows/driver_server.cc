@@ -15,6 +15,7 @@ namespace flutter {
 namespace {
 
 constexpr wchar_t kPortVariable[] = L"CORVANE_ENGINE_DRIVER_PORT";
+constexpr wchar_t kPortFileVariable[] = L"CORVANE_ENGINE_DRIVER_PORT_FILE";
 constexpr DWORD kAcceptRetryMilliseconds = 100;
 
 }  // namespace
@@ -25,7 +26,7 @@ std::optional<uint16_t> DriverServer::PortFromEnvironment() {
   if (length == 0) {
     return std::nullopt;
   }
-  // Decimal digits only, 1 to 65535; a longer value does not fit the
+  // Decimal digits only, 0 to 65535; a longer value does not fit the
   // buffer, and GetEnvironmentVariableW then returns the size it needs.
   unsigned long port = 0;
   bool valid = length < 8;
@@ -33,7 +34,7 @@ std::optional<uint16_t> DriverServer::PortFromEnvironment() {
     valid = text[i] >= L'0' && text[i] <= L'9';
     port = port * 10 + static_cast<unsigned long>(text[i] - L'0');
   }
-  if (!valid || port == 0 || port > 65535) {
+  if (!valid || port > 65535) {
     std::fputs("Engine driver: CORVANE_ENGINE_DRIVER_PORT is no port number; no driver.\n", stderr);
     return std::nullopt;
   }
@@ -47,6 +48,7 @@ std::unique_ptr<DriverServer> DriverServer::Start(uint16_t port, Host* host) {
                  static_cast<unsigned>(port));
     return nullptr;
   }
+  server->AnnouncePort();
   server->thread_ = std::thread(&DriverServer::Run, server.get());
   return server;
 }
@@ -101,6 +103,33 @@ bool DriverServer::Listen(uint16_t port) {
   return bind(listener_, reinterpret_cast<const sockaddr*>(&address), sizeof(address)) == 0 &&
          listen(listener_, SOMAXCONN) == 0 &&
          WSAEventSelect(listener_, listener_event_, FD_ACCEPT) == 0;
+}
+
+void DriverServer::AnnouncePort() const {
+  wchar_t path[MAX_PATH] = {};
+  const DWORD length = GetEnvironmentVariableW(kPortFileVariable, path, MAX_PATH);
+  if (length == 0 || length >= MAX_PATH) {
+    return;
+  }
+  sockaddr_in address{};
+  int size = sizeof(address);
+  if (getsockname(listener_, reinterpret_cast<sockaddr*>(&address), &size) != 0) {
+    return;
+  }
+  // Written whole under a name of its own, then renamed: a reader never sees
+  // half a number.
+  const std::wstring written = std::wstring(path) + L".part";
+  const std::string text = std::to_string(ntohs(address.sin_port)) + "\n";
+  const HANDLE file = CreateFileW(written.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (file == INVALID_HANDLE_VALUE) {
+    return;
+  }
+  DWORD done = 0;
+  const BOOL wrote = WriteFile(file, text.data(), static_cast<DWORD>(text.size()), &done, nullptr);
+  CloseHandle(file);
+  if (!wrote || done != text.size() || !MoveFileExW(written.c_str(), path, MOVEFILE_REPLACE_EXISTING)) {
+    std::fputs("Engine driver: cannot write CORVANE_ENGINE_DRIVER_PORT_FILE.\n", stderr);
+  }
 }
 
 void DriverServer::Run() {

@@ -40,8 +40,8 @@ class DriverServer {
   // Frames a client lets pile up unread beyond this cost it the connection.
   static constexpr size_t kBacklogLimit = 64 * 1024 * 1024;
 
-  // The port in CORVANE_ENGINE_DRIVER_PORT; none when it is not set or not
-  // a port number (which is reported on standard error).
+  // The port in CORVANE_ENGINE_DRIVER_PORT, 0 for any free one; none when it
+  // is not set or not a port number (which is reported on standard error).
   static std::optional<uint16_t> PortFromEnvironment();
 
   // Listening, or null (reported on standard error) when it cannot be.
@@ -68,6 +68,9 @@ class DriverServer {
 
  private:
   bool Listen(uint16_t port);
+  // Writes the port listened on into the file CORVANE_ENGINE_DRIVER_PORT_FILE
+  // names, when it names one.
+  void AnnouncePort() const;
   void Run();
   void AcceptClient();
   void ServeClient();

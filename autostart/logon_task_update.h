@@ -1,0 +1,17 @@
+// Correcting an existing logon task in place.
+#ifndef CORVANE_AUTOSTART_LOGON_TASK_UPDATE_H_
+#define CORVANE_AUTOSTART_LOGON_TASK_UPDATE_H_
+
+#include <string>
+
+namespace corvane {
+
+// Opens a connection of its own, brings the task's definition to the logon
+// task's shape for `app_path`, and registers it again only when something
+// differed. Reports nothing. The caller holds TaskLock and has opened the
+// thread's apartment.
+void UpdateLogonTask(const std::wstring& task_name, const std::wstring& app_path);
+
+}  // namespace corvane
+
+#endif  // CORVANE_AUTOSTART_LOGON_TASK_UPDATE_H_

@@ -1,0 +1,9 @@
+#include "base/thread_start.h"
+
+namespace corvane {
+
+ThreadStart ChosenThreadStart() {
+  return &StartSystemThread;
+}
+
+}  // namespace corvane

@@ -1,0 +1,28 @@
+// Where the core library is looked for and how long a load and an unload may
+// take. The product's choices are made in load_settings.cc, a file of its
+// own, so that a test executable can link its own choices in its place.
+#ifndef CORVANE_CORE_LOAD_SETTINGS_H_
+#define CORVANE_CORE_LOAD_SETTINGS_H_
+
+#include <chrono>
+
+#include "core/module_os.h"
+
+namespace corvane {
+
+inline constexpr std::chrono::seconds kLoadTimeLimit{20};
+inline constexpr std::chrono::seconds kUnloadWaitLimit{10};
+
+// app-op.dll beside the executable.
+module_os::NativeString CoreLibraryPath();
+
+// How long "access" waits for the loading thread: kLoadTimeLimit.
+std::chrono::milliseconds LoadTimeLimit();
+
+// How long an unload waits for calls inside the library to come back, each
+// of its two waits: kUnloadWaitLimit.
+std::chrono::milliseconds UnloadWaitLimit();
+
+}  // namespace corvane
+
+#endif  // CORVANE_CORE_LOAD_SETTINGS_H_

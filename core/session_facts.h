@@ -1,0 +1,34 @@
+// The process-wide facts behind CoreSession. Only this folder includes it,
+// and the tests' reset of the process-wide state.
+#ifndef CORVANE_CORE_SESSION_FACTS_H_
+#define CORVANE_CORE_SESSION_FACTS_H_
+
+#include <atomic>
+#include <cstdint>
+
+#include "core/core_session.h"
+
+namespace corvane {
+
+struct SessionFacts {
+  std::atomic<bool> initialized{false};
+  std::atomic<int32_t> tunnel_state{static_cast<int32_t>(TunnelState::kOff)};
+  std::atomic<bool> proxy_mode{false};
+  // Nanoseconds of the steady clock; 0 when no switch-on has to wait.
+  std::atomic<int64_t> earliest_switch_on{0};
+  // Accepted calls whose workers have not finished: their checks alone see
+  // only what finished workers stored.
+  std::atomic<bool> init_running{false};
+  std::atomic<bool> switch_on_running{false};
+  // Taken by the one switch-off that may call the core; the state says "on"
+  // until that call has returned, so the state alone would let a double
+  // click through, and a late switch-off overwrite what a following
+  // switch-on stored.
+  std::atomic<bool> switch_off_running{false};
+};
+
+SessionFacts& TheSessionFacts();
+
+}  // namespace corvane
+
+#endif  // CORVANE_CORE_SESSION_FACTS_H_

@@ -1,0 +1,28 @@
+# The platform filled by our stand-ins: the client wrapper and, on Windows,
+# the engine library and the plugins.
+add_subdirectory(${PROJECT_SOURCE_DIR}/standin/flutter ${CMAKE_BINARY_DIR}/standin/flutter)
+set(wrapper_targets flutter_wrapper)
+set(platform_targets)
+if(WIN32)
+  add_subdirectory(${PROJECT_SOURCE_DIR}/standin/plugins ${CMAKE_BINARY_DIR}/standin/plugins)
+  set(platform_targets flutter_wrapper_windows firebase_core_plugin)
+  foreach(row IN LISTS CORVANE_PLUGIN_LIBRARIES)
+    separate_arguments(row UNIX_COMMAND "${row}")
+    list(GET row 1 library)
+    list(APPEND platform_targets ${library})
+  endforeach()
+endif()
+
+set(missing)
+foreach(target IN LISTS wrapper_targets platform_targets)
+  if(NOT TARGET ${target})
+    list(APPEND missing ${target})
+  endif()
+endforeach()
+if(missing)
+  list(JOIN missing ", " missing)
+  message(FATAL_ERROR "The platform's stand-ins define no target ${missing} (see standin/flutter and standin/plugins).")
+endif()
+
+target_link_libraries(corvane_platform_wrapper INTERFACE ${wrapper_targets})
+target_link_libraries(corvane_platform INTERFACE ${platform_targets})

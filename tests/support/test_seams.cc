@@ -1,0 +1,95 @@
+#include "tests/support/test_seams.h"
+
+#include <mutex>
+
+#include "base/no_destructor.h"
+#include "base/thread_start.h"
+#include "core/library_location.h"
+#include "core/load_settings.h"
+
+namespace corvane {
+namespace {
+
+struct Seams {
+  std::mutex mutex;
+  int starts_to_let_through = 0;
+  int starts_to_fail = 0;
+  std::optional<module_os::NativeString> executable_path;
+  std::optional<std::chrono::milliseconds> load_time_limit;
+  std::optional<std::chrono::milliseconds> unload_wait_limit;
+};
+
+Seams& TheSeams() {
+  static NoDestructor<Seams> seams;
+  return seams.get();
+}
+
+bool StartThreadUnlessToldToFail(void (*run)(void* argument), void* argument) {
+  {
+    auto& seams = TheSeams();
+    std::lock_guard lock(seams.mutex);
+    if (seams.starts_to_fail > 0) {
+      if (seams.starts_to_let_through > 0) {
+        --seams.starts_to_let_through;
+      } else {
+        --seams.starts_to_fail;
+        return false;
+      }
+    }
+  }
+  return StartSystemThread(run, argument);
+}
+
+}  // namespace
+
+ThreadStart ChosenThreadStart() {
+  return &StartThreadUnlessToldToFail;
+}
+
+module_os::NativeString CoreLibraryPath() {
+  auto& seams = TheSeams();
+  std::lock_guard lock(seams.mutex);
+  return LibraryPathBeside(seams.executable_path ? *seams.executable_path : module_os::ExecutablePath());
+}
+
+std::chrono::milliseconds LoadTimeLimit() {
+  auto& seams = TheSeams();
+  std::lock_guard lock(seams.mutex);
+  return seams.load_time_limit.value_or(kLoadTimeLimit);
+}
+
+std::chrono::milliseconds UnloadWaitLimit() {
+  auto& seams = TheSeams();
+  std::lock_guard lock(seams.mutex);
+  return seams.unload_wait_limit.value_or(kUnloadWaitLimit);
+}
+
+namespace testing {
+
+void FailThreadStarts(int count, int after) {
+  auto& seams = TheSeams();
+  std::lock_guard lock(seams.mutex);
+  seams.starts_to_let_through = after;
+  seams.starts_to_fail = count;
+}
+
+void UseExecutablePath(std::optional<module_os::NativeString> path) {
+  auto& seams = TheSeams();
+  std::lock_guard lock(seams.mutex);
+  seams.executable_path = std::move(path);
+}
+
+void UseLoadTimeLimit(std::optional<std::chrono::milliseconds> limit) {
+  auto& seams = TheSeams();
+  std::lock_guard lock(seams.mutex);
+  seams.load_time_limit = limit;
+}
+
+void UseUnloadWaitLimit(std::optional<std::chrono::milliseconds> limit) {
+  auto& seams = TheSeams();
+  std::lock_guard lock(seams.mutex);
+  seams.unload_wait_limit = limit;
+}
+
+}  // namespace testing
+}  // namespace corvane
