@@ -1,6 +1,8 @@
 // The names by which a second start, the installer and the tests find the
 // running instance: the class of its top-level window and its
-// single-instance mutex (in the logon session's namespace).
+// single-instance mutex (in the logon session's namespace), and the event by
+// which an installer running as the system asks every running instance, in
+// every logon session, to end.
 #ifndef CORVANE_BASE_INSTANCE_NAMES_H_
 #define CORVANE_BASE_INSTANCE_NAMES_H_
 
@@ -8,6 +10,12 @@ namespace corvane {
 
 inline constexpr wchar_t kWindowClassName[] = L"FLUTTER_MIRL_WIN32_WINDOW";
 inline constexpr wchar_t kSingleInstanceMutexName[] = L"mirl.mutex";
+// Manual-reset, in the global namespace, so that one signal reaches the hosts
+// of all logon sessions. Only the system and administrators may open it:
+// every host creates or opens it with that access list, and the installer's
+// action, running as the system, sets it, waits for the hosts to end and
+// resets it.
+inline constexpr wchar_t kInstallerCloseEventName[] = L"Global\\Corvane.InstallerClose";
 
 }  // namespace corvane
 
