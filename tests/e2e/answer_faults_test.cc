@@ -16,7 +16,7 @@ using flutter::MethodAnswer;
 
 constexpr char kFaulty[] = "standin/faulty_answers";
 
-bool HasFailure(const ::testing::TestPartResultArray& failures, const std::string& part) {
+bool Mentions(const ::testing::TestPartResultArray& failures, const std::string& part) {
   for (int i = 0; i < failures.size(); ++i) {
     if (std::string(failures.GetTestPartResult(i).message()).find(part) != std::string::npos) {
       return true;
@@ -50,8 +50,8 @@ TEST(AnswerFaultsTest, ACallAnsweredTwiceAndOneNeverAnsweredAreCountedAndFailThe
     host->ExpectEveryCallAnsweredOnce();
   }
   EXPECT_EQ(failures.size(), 2);
-  EXPECT_TRUE(HasFailure(failures, "calls answered more than once"));
-  EXPECT_TRUE(HasFailure(failures, "results destroyed without an answer"));
+  EXPECT_TRUE(Mentions(failures, "calls answered more than once"));
+  EXPECT_TRUE(Mentions(failures, "results destroyed without an answer"));
 
   // Ended here, so that the fixture's own verdict at the end does not judge
   // this host again.
