@@ -4,6 +4,7 @@
 #include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
+#include "base/com_string.h"
 #include "tests/autostart/task_scheduler_model_test.h"
 
 namespace corvane::testing {
@@ -19,7 +20,8 @@ TEST_F(LiveReferencesTest, AReferenceKeptTooManyIsReported) {
   VariantInit(&empty);
   ASSERT_EQ(service->Connect(empty, empty, empty, empty), S_OK);
   ITaskFolder* folder = nullptr;
-  ASSERT_EQ(service->GetFolder(const_cast<BSTR>(L"\\"), &folder), S_OK);
+  const ComString root(L"\\");
+  ASSERT_EQ(service->GetFolder(root.get(), &folder), S_OK);
   // The code that took the folder gives back its own reference, but an
   // extra one stays.
   folder->AddRef();

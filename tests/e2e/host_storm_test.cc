@@ -33,13 +33,13 @@ constexpr int kStormCalls = 10000;
 constexpr int kWarmUpCalls = 500;
 constexpr size_t kInFlight = 48;
 // Each reload of the simulated core costs the process memory of its own
-// (its static runtime, loaded and freed under Wine: about 75 KiB). That
+// (its static runtime, loaded and freed under Wine: 72 KiB). That
 // cost is measured over these reloads alone and counted apart.
 constexpr int kCalibrationReloads = 16;
 // The most a reload may be counted at, whatever the calibration measured:
 // near the measured cost, so that a noisy calibration cannot widen the
 // allowance several times over and let a leak through.
-constexpr size_t kReloadCostCeiling = 96 * 1024;
+constexpr size_t kReloadCostCeiling = 80 * 1024;
 // What the heaps may keep from a storm without it being a leak, beyond the
 // reloads' own cost. A leak of a few hundred bytes a call, 3 MiB or more
 // over the storm, ends well above it.

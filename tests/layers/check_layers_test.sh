@@ -98,6 +98,7 @@ put core/macro.cc '#define CORVANE_HEADER "bridge/bridge.h"
 put base/above.cc '#include "core/core.h"'
 put bridge/sim_header.cc '#include "standin/app_op/sim.h"'
 put standin/app_op/product.cc '#include "base/base.h"'
+echo 'target_sources(app_op_sim PRIVATE product.cc)' >>"$tree/standin/app_op/CMakeLists.txt"
 cat >>"$tree/core/CMakeLists.txt" <<'CMAKE'
 target_link_libraries(corvane_core PUBLIC corvane_bridge)
 CMAKE
