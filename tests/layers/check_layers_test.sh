@@ -3,8 +3,9 @@
 # for real in a scratch folder: it passes the tree as it is, then fails on
 # each crossing injected into it, the kinds a reading of include lines
 # missed among them (angle brackets, a relative path, no space after
-# #include, .hpp and .inl files, an include through a macro, a link from a
-# lower layer to a higher one, a link to a stand-in target named in a loop).
+# #include, includes inside .hpp and .inl files, an include through a macro,
+# a link from a lower layer to a higher one, a link to a stand-in target
+# named in a loop).
 #   check_layers_test.sh [scratch folder]
 set -uo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
@@ -93,6 +94,10 @@ put core/relative.cc '#include "../bridge/bridge.h"'
 put core/no_space.cc '#include"bridge/bridge.h"'
 put core/hpp.cc '#include "bridge/bridge.hpp"'
 put core/inl.cc '#include "bridge/bridge.inl"'
+put core/inside.hpp '#include "bridge/bridge.h"'
+put core/with_hpp.cc '#include "core/inside.hpp"'
+put core/inside.inl '#include "bridge/bridge.h"'
+put core/with_inl.cc '#include "core/inside.inl"'
 put core/macro.cc '#define CORVANE_HEADER "bridge/bridge.h"
 #include CORVANE_HEADER'
 put base/above.cc '#include "core/core.h"'
@@ -113,6 +118,8 @@ expected=(
   "core/no_space.cc includes bridge/bridge.h"
   "core/hpp.cc includes bridge/bridge.hpp"
   "core/inl.cc includes bridge/bridge.inl"
+  "core/with_hpp.cc includes bridge/bridge.h"
+  "core/with_inl.cc includes bridge/bridge.h"
   "core/macro.cc includes bridge/bridge.h"
   "base/above.cc includes core/core.h"
   "bridge/sim_header.cc includes standin/app_op/sim.h"
