@@ -17,11 +17,10 @@ namespace corvane {
 // Embedded NULs survive; malformed UTF-8 is replaced (U+FFFD), not rejected.
 std::wstring Utf8ToWide(std::string_view text);
 
-#ifdef _WIN32
-// UTF-8 of a NUL-terminated UTF-16 text; empty for null, for empty text and
-// for text that does not convert (an unpaired surrogate).
+// UTF-8 of a NUL-terminated UTF-16 text (natively, of code points); empty
+// for null, for empty text and for text that does not convert (an unpaired
+// surrogate, natively also a value above U+10FFFF).
 std::string WideToUtf8(const wchar_t* text);
-#endif
 
 }  // namespace corvane
 

@@ -12,9 +12,11 @@ include(GoogleTest)
 
 # A GoogleTest executable whose cases CTest lists by asking it (through Wine
 # for the Windows build). PROPERTIES are further test properties for every
-# case, as name-value pairs.
+# case, as name-value pairs. UNLISTED is a GoogleTest filter of cases that
+# CTest must not run alone (they run only where a script or a parent test
+# sets them up, and fail when started without it).
 function(corvane_add_test name)
-  cmake_parse_arguments(T "" "" "SOURCES;LIBRARIES;LABELS;PROPERTIES" ${ARGN})
+  cmake_parse_arguments(T "" "UNLISTED" "SOURCES;LIBRARIES;LABELS;PROPERTIES" ${ARGN})
   add_executable(${name} ${T_SOURCES})
   corvane_warnings(${name})
   target_link_libraries(${name} PRIVATE ${T_LIBRARIES} GTest::gtest GTest::gtest_main)
@@ -26,7 +28,12 @@ function(corvane_add_test name)
   if(properties)
     set(property_argument PROPERTIES ${properties})
   endif()
+  set(filter_argument)
+  if(T_UNLISTED)
+    set(filter_argument TEST_FILTER "-${T_UNLISTED}")
+  endif()
   gtest_discover_tests(${name}
+    ${filter_argument}
     DISCOVERY_MODE PRE_TEST
     DISCOVERY_TIMEOUT 120
     ${property_argument})

@@ -7,6 +7,7 @@
 #ifndef CORVANE_STANDIN_APP_OP_SETTINGS_H_
 #define CORVANE_STANDIN_APP_OP_SETTINGS_H_
 
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -18,6 +19,9 @@ inline constexpr char kSettingPrefix[] = "APP_OP_SIM_";
 inline constexpr char kJournalVariable[] = "APP_OP_SIM_JOURNAL";
 inline constexpr char kDelaysVariable[] = "APP_OP_SIM_DELAYS_MS";
 inline constexpr char kResultsVariable[] = "APP_OP_SIM_RESULTS";
+// A decimal seed for the delays drawn from ranges (call_delay.h): every
+// read of the settings that finds it starts the draws from it anew.
+inline constexpr char kDelaySeedVariable[] = "APP_OP_SIM_DELAY_SEED";
 // Read only while the slow-loading variant loads, straight from the
 // environment: there is nothing loaded yet to tell.
 inline constexpr char kLoadDelayVariable[] = "APP_OP_SIM_LOAD_DELAY_MS";
@@ -30,6 +34,7 @@ struct Settings {
   std::optional<std::filesystem::path> journal;
   std::string delays;
   std::optional<std::string> results;
+  std::optional<uint64_t> delay_seed;
 };
 
 // A copy of the settings in force. The first use reads them (the library's

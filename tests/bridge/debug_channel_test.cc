@@ -33,9 +33,7 @@ std::string Utf8(const std::wstring& wide) {
 
 // In the child: the lines the parent expects, in order.
 TEST(DebugChannelChild, WriteLines) {
-  if (GetEnvironmentVariableA(kChildVariable, nullptr, 0) == 0) {
-    GTEST_SKIP() << "runs only as the debuggee of DebugChannelTest";
-  }
+  ASSERT_NE(GetEnvironmentVariableA(kChildVariable, nullptr, 0), 0u) << "runs only as the debuggee of DebugChannelTest";
   CallHandler(DebugChannelHandler, "OutputDebugString", Args({{"message", EncodableValue(Utf8(kOutsideAscii))}}));
   CallHandler(DebugChannelHandler, "OutputDebugString", Args({{"message", EncodableValue("first\r\nsecond\n")}}));
   CallHandler(DebugChannelHandler, "OutputDebugString", EncodableValue());

@@ -53,6 +53,7 @@ TEST_F(SessionModelTest, RacingSequencesKeepTheCoreOrderRules) {
   const uint64_t seed = SessionModelSeed();
   const int sequences = SessionModelSequences(kSequences);
   SetEnvironment("APP_OP_SIM_DELAYS_MS", kSessionModelDelays);
+  SetEnvironment("APP_OP_SIM_DELAY_SEED", std::to_string(seed));
   LoadCore();
   CoreModel model;
   JournalTail journal(journal_path_);
@@ -66,19 +67,21 @@ TEST_F(SessionModelTest, RacingSequencesKeepTheCoreOrderRules) {
     for (const SessionCall& call : sequence) {
       replies.push_back(Call(call.method, call.arguments));
     }
+    size_t reaching = 0;
     for (size_t i = 0; i < replies.size(); ++i) {
       ASSERT_TRUE(replies[i]->WaitForRelease()) << where << ": " << sequence[i].method << " still holds its result";
       ASSERT_EQ(replies[i]->count(), 1u) << where << ": " << sequence[i].method << " answered "
                                          << replies[i]->count() << " times";
+      reaching += replies[i]->answers()[0].IsSuccess() && ReachesTheCoreWhenAnsweredSuccess(sequence[i].method);
     }
+    const size_t calls_before = model.calls();
     for (const auto& line : journal.Read()) {
       model.Feed(line);
     }
-    ASSERT_TRUE(model.violations().empty()) << where << ":\n" << ::testing::PrintToString(model.violations());
+    model.ExpectCallsAtLeast(calls_before + reaching, where);
     ASSERT_TRUE(model.quiet()) << where << ": a call is still inside the core";
-    if (model.loaded()) {
-      ASSERT_EQ(SwitchedOf(CoreSession::State()), model.switched()) << where << ": host and core disagree";
-    }
+    model.ExpectHostState(SwitchedOf(CoreSession::State()), where);
+    ASSERT_TRUE(model.violations().empty()) << where << ":\n" << ::testing::PrintToString(model.violations());
   }
 
   CoreLibrary::Unload(true);

@@ -2,7 +2,10 @@
 // while no core library is loaded.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string_view>
 #include <thread>
+#include <vector>
 
 #include "base/worker.h"
 #include "bridge/vpn_methods.h"
@@ -85,13 +88,80 @@ TEST_F(VpnDispatchTest, AccessWithoutTheLibraryNamesItsPath) {
   EXPECT_NE(code, "0");
 }
 
-TEST_F(VpnDispatchTest, EveryMethodOfTheTableIsDispatched) {
-  // The table the contract document lists, in matching order.
-  const std::vector<std::string_view> expected = {
-      "access", "init", "install_driver", "tunnel_property", "tunnel_exit", "on", "off", "set_hive", "set_token",
-      "set_force_routing", "set_rules", "set_process_rules", "get_device_id", "get_tunnel_version", "detect_vm",
-      "repair_network", "op_uninstall_driver", "is_auto_start_enabled", "set_auto_start"};
-  EXPECT_EQ(VpnMethodNames(), expected);
+// What shows that a method reached its own operation: a call of its entry
+// point in the core's journal (for an option setter, with the option's key),
+// or a request to the auto-start operations.
+struct DispatchRow {
+  const char* method;
+  EncodableValue arguments;
+  const char* kind;         // journal line kind, or "auto-start"
+  const char* entry_point;  // or which auto-start request: "query", "set"
+  const char* key = nullptr;
+};
+
+size_t Count(const std::vector<app_op_sim::JournalLine>& lines, const DispatchRow& row) {
+  size_t count = 0;
+  for (const auto& line : lines) {
+    count += line.kind == row.kind && line.name == row.entry_point &&
+             (row.key == nullptr || (!line.args.empty() && line.args.front() == row.key));
+  }
+  return count;
+}
+
+TEST_F(VpnDispatchTest, EveryMethodOfTheTableReachesItsOwnOperation) {
+  // In an order the session accepts: loaded, initialised, on before off.
+  const std::vector<DispatchRow> rows = {
+      {"access", {}, "load", "app-op"},
+      {"init", Args({{"app", EncodableValue("corvane")}}), "call", "op_tunnel_init"},
+      {"install_driver", {}, "call", "op_install_driver"},
+      {"tunnel_property", Args({{"key", EncodableValue("state")}}), "call", "op_tunnel_property", "state"},
+      {"on", Args({{"useProxy", EncodableValue("1")}}), "call", "op_proxy_on"},
+      {"off", {}, "call", "op_proxy_off"},
+      {"set_hive", Args({{"ip", EncodableValue("198.51.100.4")}}), "call", "op_tunnel_option", "HiveIP"},
+      {"set_token", Args({{"uid", EncodableValue("user")}}), "call", "op_tunnel_option", "UID"},
+      {"set_force_routing", Args({{"state", EncodableValue("1")}}), "call", "op_tunnel_option", "ForceRouting"},
+      {"set_rules", Args({{"rules", EncodableValue("example.com")}}), "call", "op_tunnel_option", "DomainRules"},
+      {"set_process_rules", Args({{"processRules", EncodableValue("a.exe")}}), "call", "op_tunnel_option",
+       "ProcessRules"},
+      {"get_device_id", {}, "call", "op_device_id"},
+      {"get_tunnel_version", {}, "call", "op_version"},
+      {"detect_vm", {}, "call", "op_detect_vm"},
+      {"repair_network", {}, "call", "op_repair_network"},
+      {"op_uninstall_driver", {}, "call", "op_uninstall_driver"},
+      {"is_auto_start_enabled", Args({{"taskName", EncodableValue("Corvane Tray")}}), "auto-start", "query"},
+      {"set_auto_start", Args({{"enable", EncodableValue("1")}}), "auto-start", "set"},
+      {"tunnel_exit", {}, "call", "op_tunnel_exit"},
+  };
+  // Every method of the table has its row, and no row names another.
+  std::vector<std::string_view> covered;
+  for (const DispatchRow& row : rows) {
+    covered.push_back(row.method);
+  }
+  std::vector<std::string_view> table = VpnMethodNames();
+  std::sort(covered.begin(), covered.end());
+  std::sort(table.begin(), table.end());
+  ASSERT_EQ(covered, table);
+
+  UseCore("");
+  for (const DispatchRow& row : rows) {
+    SCOPED_TRACE(row.method);
+    const bool auto_start = std::string_view(row.kind) == "auto-start";
+    const auto auto_start_count = [&row] {
+      return std::string_view(row.entry_point) == "query" ? AutoStartDouble::Queries().size()
+                                                          : AutoStartDouble::Sets().size();
+    };
+    const size_t before = auto_start ? auto_start_count() : Count(Journal(), row);
+    const Answer answer = Call(row.method, row.arguments)->Single(std::chrono::seconds(60));
+    EXPECT_NE(answer.kind, Answer::Kind::kNotImplemented);
+    if (auto_start) {
+      EXPECT_EQ(auto_start_count(), before + 1) << "no auto-start request of its own";
+    } else {
+      EXPECT_TRUE(app_op_sim::WaitForJournal(
+          journal_path_, [&](const auto& lines) { return Count(lines, row) > before; }, kPatience))
+          << "no " << row.kind << " of " << row.entry_point << (row.key != nullptr ? " " : "")
+          << (row.key != nullptr ? row.key : "") << " in the journal";
+    }
+  }
 }
 
 TEST_F(VpnDispatchTest, AWorkerThatCannotStartIsAnsweredWorkerStartFailed) {

@@ -14,12 +14,19 @@ log=$WINEPREFIX.log
 trap 'wineserver -k 2>/dev/null || true' EXIT
 prepare_wine_prefix "$log"
 
+# Exactly these cases must run and pass at every DPI: one that skipped
+# itself, or a filter that matched nothing, fails the run.
+cases=(HostDpiTest.TheWindowScalesToTheMonitorAndClosesByLogicalHeight)
+filter=$(IFS=:; echo "${cases[*]}")
+output=$WINEPREFIX.output
+
 failed=0
 for dpi in 96 120 144; do
   restart_wineserver "$log"
   wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$dpi" /f >>"$log" 2>&1 </dev/null
   restart_wineserver "$log"
   echo "== at $dpi DPI"
-  CORVANE_E2E_DPI=$dpi wine "$test_executable" --gtest_filter='HostDpiTest.*' || failed=1
+  CORVANE_E2E_DPI=$dpi wine "$test_executable" --gtest_filter="$filter" </dev/null 2>&1 | tee "$output" || true
+  "$(dirname "${BASH_SOURCE[0]}")/../support/expect_gtest_run.sh" "$output" "${cases[@]}" || failed=1
 done
 exit $failed

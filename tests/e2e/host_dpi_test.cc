@@ -1,6 +1,6 @@
 // Window geometry and the close rule at the display's DPI. Run by
 // dpi_cases.sh in a Wine prefix of its own with the DPI set through the
-// registry; skipped in a plain run.
+// registry; CTest does not list it (it fails without the DPI named).
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -20,9 +20,7 @@ int ConfiguredDpi() {
 
 TEST(HostDpiTest, TheWindowScalesToTheMonitorAndClosesByLogicalHeight) {
   const int dpi = ConfiguredDpi();
-  if (dpi == 0) {
-    GTEST_SKIP() << "runs with CORVANE_E2E_DPI set, in a prefix configured for it";
-  }
+  ASSERT_NE(dpi, 0) << "runs with CORVANE_E2E_DPI set, in a prefix configured for it (dpi_cases.sh)";
   // Physical pixels of the host's window, not coordinates scaled for a
   // process that knows nothing of DPI.
   SetThreadDpiAwarenessContext(DPI_AWARENESS_CONTEXT_PER_MONITOR_AWARE_V2);

@@ -27,16 +27,20 @@ TEST(HostSessionModelTest, RacingSequencesThroughTheHostKeepTheCoreOrderRules) {
   const uint64_t seed = SessionModelSeed();
   const int sequences = SessionModelSequences(kSequences);
   InstallFolder folder;
-  auto host = HostProcess::Start(folder, {}, {{"APP_OP_SIM_DELAYS_MS", kSessionModelDelays}});
+  auto host = HostProcess::Start(
+      folder, {}, {{"APP_OP_SIM_DELAYS_MS", kSessionModelDelays}, {"APP_OP_SIM_DELAY_SEED", std::to_string(seed)}});
   ASSERT_TRUE(host);
   ASSERT_NE(host->WaitForWindow(true), nullptr);
   ASSERT_EQ(host->CallVpn("access").kind, MethodAnswer::Kind::kSuccess);
   CoreModel model;
   JournalTail journal(folder.journal());
-  const auto check = [&](const std::string& where) {
+  // Feeds what the journal gained; `at_least` is how many calls it must
+  // then show in all.
+  const auto check = [&](const std::string& where, size_t at_least = 0) {
     for (const auto& line : journal.Read()) {
       model.Feed(line);
     }
+    model.ExpectCallsAtLeast(at_least, where);
     EXPECT_TRUE(model.violations().empty()) << where << ":\n" << ::testing::PrintToString(model.violations());
     return model.violations().empty();
   };
@@ -44,20 +48,28 @@ TEST(HostSessionModelTest, RacingSequencesThroughTheHostKeepTheCoreOrderRules) {
 
   for (int index = 0; index < sequences; ++index) {
     const std::string where = "seed " + std::to_string(seed) + ", sequence " + std::to_string(index);
+    const std::vector<SessionCall> sequence = RandomSessionSequence(random);
     std::vector<uint32_t> ids;
-    for (const SessionCall& call : RandomSessionSequence(random)) {
+    for (const SessionCall& call : sequence) {
       ids.push_back(host->driver().Send(kVpn, flutter::EncodeStandardMethodCall(call.method, call.arguments)));
     }
-    for (const uint32_t id : ids) {
-      ASSERT_TRUE(host->driver().WaitForReply(id, kHostPatience).has_value()) << where << ": a call went unanswered";
+    size_t reaching = 0;
+    for (size_t i = 0; i < ids.size(); ++i) {
+      const auto reply = host->driver().WaitForReply(ids[i], kHostPatience);
+      ASSERT_TRUE(reply.has_value()) << where << ": a call went unanswered";
+      reaching += flutter::DecodeStandardMethodAnswer(*reply).kind == MethodAnswer::Kind::kSuccess &&
+                  ReachesTheCoreWhenAnsweredSuccess(sequence[i].method);
     }
-    ASSERT_TRUE(check(where));
+    ASSERT_TRUE(check(where, model.calls() + reaching));
     ASSERT_TRUE(model.quiet()) << where << ": a call is still inside the core";
     // "off" is refused exactly when the host believes nothing is on.
     const bool core_on = model.switched() != CoreModel::Switched::kOff;
     const MethodAnswer off = host->CallVpn("off");
     ASSERT_EQ(off.kind == MethodAnswer::Kind::kSuccess, core_on)
         << where << ": the core is " << (core_on ? "on" : "off") << ", the host answered " << off.error_code;
+    ASSERT_TRUE(check(where + ", then off"));
+    // Whatever it answered, the host now believes nothing is on.
+    model.ExpectHostState(CoreModel::Switched::kOff, where + ", then off");
     ASSERT_TRUE(check(where + ", then off"));
   }
 

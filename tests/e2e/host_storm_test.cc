@@ -33,9 +33,13 @@ constexpr int kStormCalls = 10000;
 constexpr int kWarmUpCalls = 500;
 constexpr size_t kInFlight = 48;
 // Each reload of the simulated core costs the process memory of its own
-// (its static runtime, loaded and freed under Wine: about 75 KiB). That
+// (its static runtime, loaded and freed under Wine: 72 KiB). That
 // cost is measured over these reloads alone and counted apart.
 constexpr int kCalibrationReloads = 16;
+// The most a reload may be counted at, whatever the calibration measured:
+// near the measured cost, so that a noisy calibration cannot widen the
+// allowance several times over and let a leak through.
+constexpr size_t kReloadCostCeiling = 80 * 1024;
 // What the heaps may keep from a storm without it being a leak, beyond the
 // reloads' own cost. A leak of a few hundred bytes a call, 3 MiB or more
 // over the storm, ends well above it.
@@ -240,7 +244,9 @@ TEST_F(HostStormTest, EveryCallIsAnsweredOnceAndNothingIsLeftBehind) {
   const auto threads_before = QuietThreadCount(*host);
   const auto memory_before = PrivateBytesOf(host->handle());
   ASSERT_TRUE(threads_before && memory_before);
-  const size_t per_reload = *memory_before > *memory_warm ? (*memory_before - *memory_warm) / kCalibrationReloads : 0;
+  const size_t measured_per_reload =
+      *memory_before > *memory_warm ? (*memory_before - *memory_warm) / kCalibrationReloads : 0;
+  const size_t per_reload = std::min(measured_per_reload, kReloadCostCeiling);
 
   reloads_ = 0;
   Storm(*host, kStormCalls, random);
@@ -271,7 +277,8 @@ TEST_F(HostStormTest, EveryCallIsAnsweredOnceAndNothingIsLeftBehind) {
     EXPECT_GT(kinds_[kind], 0) << "no answer of kind " << static_cast<int>(kind);
   }
   std::cout << "threads " << *threads_before << " -> " << *threads_after << ", private bytes " << *memory_before
-            << " -> " << *memory_after << " (" << reloads_ << " reloads, " << per_reload << " bytes each)\n";
+            << " -> " << *memory_after << " (" << reloads_ << " reloads, " << per_reload << " bytes each, "
+            << measured_per_reload << " measured)\n";
 }
 
 }  // namespace

@@ -15,11 +15,46 @@ bool IsSwitchOff(const std::string& name) {
   return name == "op_tunnel_off" || name == "op_proxy_off";
 }
 
+const char* NameOf(CoreModel::Switched switched) {
+  switch (switched) {
+    case CoreModel::Switched::kTunnel:
+      return "tunnel on";
+    case CoreModel::Switched::kProxy:
+      return "proxy on";
+    case CoreModel::Switched::kOff:
+      break;
+  }
+  return "off";
+}
+
 }  // namespace
 
 void CoreModel::Violation(const app_op_sim::JournalLine& line, const std::string& what) {
   violations_.push_back("journal line " + std::to_string(line_number_) + " (" + line.kind + " " + line.name +
                         "): " + what);
+}
+
+std::vector<std::string> CoreModel::violations() const {
+  std::vector<std::string> all = violations_;
+  if (line_number_ == 0) {
+    all.push_back("no journal line seen: the core was never watched");
+  }
+  return all;
+}
+
+void CoreModel::ExpectHostState(Switched host, const std::string& where) {
+  if (!loaded_) {
+    violations_.push_back(where + ": the host holds a state, the core is not loaded");
+  } else if (host != switched_) {
+    violations_.push_back(where + ": the host believes " + NameOf(host) + ", the core is " + NameOf(switched_));
+  }
+}
+
+void CoreModel::ExpectCallsAtLeast(size_t calls, const std::string& where) {
+  if (calls_ < calls) {
+    violations_.push_back(where + ": the journal shows " + std::to_string(calls_) + " calls, the host made at least " +
+                          std::to_string(calls));
+  }
 }
 
 void CoreModel::Feed(const app_op_sim::JournalLine& line) {
@@ -30,6 +65,7 @@ void CoreModel::Feed(const app_op_sim::JournalLine& line) {
     }
     loaded_ = true;
     used_ = exited_ = false;
+    called_after_exit_.clear();
     switched_ = Switched::kOff;
     return;
   }
@@ -42,6 +78,8 @@ void CoreModel::Feed(const app_op_sim::JournalLine& line) {
     }
     if (used_ && !exited_) {
       Violation(line, "freed without op_tunnel_exit");
+    } else if (!called_after_exit_.empty()) {
+      Violation(line, called_after_exit_ + " called after op_tunnel_exit, before the free");
     }
     loaded_ = false;
     return;
@@ -51,6 +89,10 @@ void CoreModel::Feed(const app_op_sim::JournalLine& line) {
       Violation(line, "called with no library loaded");
     }
     used_ = true;
+    ++calls_;
+    if (exited_ && called_after_exit_.empty() && line.name != "op_tunnel_exit") {
+      called_after_exit_ = line.name;
+    }
     ++inside_;
     ++calls_inside_[line.name];
     if (line.name == "op_tunnel_init" && ++initialisations_ > 1) {
@@ -98,6 +140,7 @@ void CoreModel::Feed(const app_op_sim::JournalLine& line) {
       switched_ = Switched::kOff;
     } else if (line.name == "op_tunnel_exit") {
       exited_ = true;
+      called_after_exit_.clear();
     }
   }
 }

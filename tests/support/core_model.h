@@ -6,7 +6,9 @@
 //     never during another switch-off;
 //   - no call outside a load and unload of the library, and none still
 //     inside when it is freed;
-//   - a library that was used is told to exit before it is freed;
+//   - a library that was used is told to exit before it is freed, and
+//     nothing is called between that exit and the free (the unload has
+//     cleared the table by then);
 //   - the core initialised at most once in the process.
 //
 // Lines are fed in journal order, which is the order in which they were
@@ -30,13 +32,22 @@ class CoreModel {
 
   void Feed(const app_op_sim::JournalLine& line);
 
-  // What broke a rule so far, one line each.
-  const std::vector<std::string>& violations() const { return violations_; }
+  // What broke a rule so far, one line each; also that the model saw no
+  // journal line at all, which would let any host pass.
+  std::vector<std::string> violations() const;
+
+  // The host's own view, checked against the core's: the host believes
+  // `host` is switched on, and has had at least `calls` answered that each
+  // reached the core. Each disagreement is recorded as a violation.
+  void ExpectHostState(Switched host, const std::string& where);
+  void ExpectCallsAtLeast(size_t calls, const std::string& where);
 
   bool loaded() const { return loaded_; }
   Switched switched() const { return switched_; }
   // No call is inside the library.
   bool quiet() const { return inside_ == 0; }
+  // Entry-point calls seen so far.
+  size_t calls() const { return calls_; }
 
  private:
   void Violation(const app_op_sim::JournalLine& line, const std::string& what);
@@ -49,6 +60,9 @@ class CoreModel {
   int switching_off_ = 0;
   int initialisations_ = 0;
   size_t inside_ = 0;
+  size_t calls_ = 0;
+  // The first call since the last op_tunnel_exit returned, if any.
+  std::string called_after_exit_;
   std::map<std::string, int> calls_inside_;
   size_t line_number_ = 0;
   std::vector<std::string> violations_;

@@ -56,6 +56,10 @@ std::vector<SessionCall> RandomSessionSequence(std::mt19937_64& random) {
   return sequence;
 }
 
+bool ReachesTheCoreWhenAnsweredSuccess(const std::string& method) {
+  return method == "on" || method == "off" || method == "tunnel_exit";
+}
+
 uint64_t SessionModelSeed() {
   if (const char* given = std::getenv("CORVANE_MODEL_SEED")) {
     return std::strtoull(given, nullptr, 10);

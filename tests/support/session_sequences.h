@@ -22,6 +22,11 @@ struct SessionCall {
 // "tunnel_exit" and the option setters; "on" and "off" most often.
 std::vector<SessionCall> RandomSessionSequence(std::mt19937_64& random);
 
+// Whether a successful answer to `method` means the host called the core:
+// "on", "off" and "tunnel_exit" do; "init" may be a repeat, and an option
+// setter passes only what changed.
+bool ReachesTheCoreWhenAnsweredSuccess(const std::string& method);
+
 // CORVANE_MODEL_SEED when set, else a fresh seed.
 uint64_t SessionModelSeed();
 

@@ -3,6 +3,16 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <vector>
+
+#include "standin/app_op/call_delay.h"
+#include "standin/app_op/settings.h"
+
+#ifdef _WIN32
+#include <windows.h>
+#endif
+
 namespace corvane::app_op_sim {
 namespace {
 
@@ -76,6 +86,50 @@ TEST(CallControlsTest, FindsResultSettingsAndReadsIntResults) {
   EXPECT_EQ(ParseIntResult("null"), std::nullopt);
   EXPECT_EQ(ParseIntResult("3x"), std::nullopt);
   EXPECT_EQ(ParseIntResult(""), std::nullopt);
+}
+
+std::vector<int64_t> Draws(const CallDelay& delay, int count) {
+  std::vector<int64_t> draws;
+  for (int i = 0; i < count; ++i) {
+    draws.push_back(ChooseWait(delay).count());
+  }
+  return draws;
+}
+
+// A failing run prints its seed; given again, the core draws the same delays
+// in the same order of calls.
+TEST(CallControlsTest, ASeedRepeatsTheDrawsOfRanges) {
+  const CallDelay range{Kind::kRandomRange, milliseconds(0), milliseconds(1000000)};
+  SeedDelays(20261216);
+  const std::vector<int64_t> first = Draws(range, 32);
+  SeedDelays(20261216);
+  EXPECT_EQ(Draws(range, 32), first);
+  SeedDelays(20261217);
+  EXPECT_NE(Draws(range, 32), first);
+  EXPECT_EQ(ChooseWait(CallDelay{Kind::kFixed, milliseconds(7), milliseconds(7)}), milliseconds(7));
+}
+
+void SetSeedVariable(const char* value) {
+#ifdef _WIN32
+  SetEnvironmentVariableA(kDelaySeedVariable, value);
+#else
+  value != nullptr ? setenv(kDelaySeedVariable, value, 1) : unsetenv(kDelaySeedVariable);
+#endif
+}
+
+TEST(CallControlsTest, TheSeedComesFromTheSettings) {
+  const CallDelay range{Kind::kRandomRange, milliseconds(0), milliseconds(1000000)};
+  SeedDelays(99);
+  const std::vector<int64_t> seeded = Draws(range, 32);
+  SetSeedVariable("99");
+  RereadSettings();
+  EXPECT_EQ(CurrentSettings().delay_seed, std::optional<uint64_t>(99));
+  EXPECT_EQ(Draws(range, 32), seeded);
+  SetSeedVariable("99x");
+  RereadSettings();
+  EXPECT_EQ(CurrentSettings().delay_seed, std::nullopt);
+  SetSeedVariable(nullptr);
+  RereadSettings();
 }
 
 }  // namespace

@@ -1,6 +1,11 @@
 // The window_manager stand-in: told over its channel, it takes WM_CLOSE over
 // through the top-level window proc delegate, as the real plugin can when
 // the user interface wants to decide about closing itself.
+//
+// It also answers wrongly on a channel of its own when asked to, so that
+// tests can see the engine's count of wrong answers, and the verdict of the
+// tests that rely on it, catch a handler in the host's process that answers
+// a call twice or never.
 #include <windows.h>
 
 #include <memory>
@@ -17,12 +22,25 @@ namespace corvane::plugins {
 namespace {
 
 constexpr char kChannelName[] = "standin/window_manager";
+constexpr char kFaultyChannelName[] = "standin/faulty_answers";
 
 class WindowManagerPlugin {
  public:
   explicit WindowManagerPlugin(FlutterDesktopPluginRegistrarRef registrar)
       : registrar_(registrar),
-        channel_(registrar_.messenger(), kChannelName, &flutter::StandardMethodCodec::GetInstance()) {
+        channel_(registrar_.messenger(), kChannelName, &flutter::StandardMethodCodec::GetInstance()),
+        faulty_channel_(registrar_.messenger(), kFaultyChannelName, &flutter::StandardMethodCodec::GetInstance()) {
+    faulty_channel_.SetMethodCallHandler(
+        [](const flutter::MethodCall<>& call, std::unique_ptr<flutter::MethodResult<>> result) {
+          if (call.method_name() == "answerTwice") {
+            result->Success();
+            result->Success();
+          } else if (call.method_name() == "answerNever") {
+            result.reset();
+          } else {
+            result->NotImplemented();
+          }
+        });
     channel_.SetMethodCallHandler([this](const flutter::MethodCall<>& call, std::unique_ptr<flutter::MethodResult<>> result) {
       if (call.method_name() != "setPreventClose") {
         result->NotImplemented();
@@ -42,6 +60,7 @@ class WindowManagerPlugin {
   }
 
   ~WindowManagerPlugin() {
+    faulty_channel_.SetMethodCallHandler(nullptr);
     channel_.SetMethodCallHandler(nullptr);
     registrar_.UnregisterTopLevelWindowProcDelegate(delegate_);
   }
@@ -49,6 +68,7 @@ class WindowManagerPlugin {
  private:
   flutter::PluginRegistrarWindows registrar_;
   flutter::MethodChannel<> channel_;
+  flutter::MethodChannel<> faulty_channel_;
   int delegate_ = 0;
   bool prevent_close_ = false;
 };
