@@ -1,8 +1,8 @@
 // The reply of one channel call, shared between the handler and the workers
 // it starts. The MethodResult lives until the last holder lets go; exactly one
 // holder answers.
-#ifndef CORVANE_BASE_SHARED_REPLY_H_
-#define CORVANE_BASE_SHARED_REPLY_H_
+#ifndef CORVANE_CHANNEL_SHARED_REPLY_H_
+#define CORVANE_CHANNEL_SHARED_REPLY_H_
 
 #include <memory>
 
@@ -15,4 +15,4 @@ using SharedReply = std::shared_ptr<flutter::MethodResult<flutter::EncodableValu
 
 }  // namespace corvane
 
-#endif  // CORVANE_BASE_SHARED_REPLY_H_
+#endif  // CORVANE_CHANNEL_SHARED_REPLY_H_
