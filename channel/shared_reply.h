@@ -4,6 +4,7 @@
 #ifndef CORVANE_CHANNEL_SHARED_REPLY_H_
 #define CORVANE_CHANNEL_SHARED_REPLY_H_
 
+#include <functional>
 #include <memory>
 
 #include "flutter/encodable_value.h"
@@ -12,6 +13,14 @@
 namespace corvane {
 
 using SharedReply = std::shared_ptr<flutter::MethodResult<flutter::EncodableValue>>;
+
+inline constexpr char kWorkerStartFailed[] = "worker_start_failed";
+inline constexpr char kWorkerStartFailedMessage[] = "Failed to start worker thread";
+
+// Runs `work` on a detached worker thread (base/worker.h). When no thread can
+// be started, `reply` is answered with "worker_start_failed" here and false
+// returned, so the call is answered either way.
+bool StartWorker(const SharedReply& reply, std::function<void()> work);
 
 }  // namespace corvane
 
