@@ -103,10 +103,10 @@ void AutoStartTask::SetAutoStart(const ArgumentMap& arguments, const SharedReply
     // Switching off only clears the flag: the task and its definition stay.
     const HRESULT flagged = task->put_Enabled(enable ? VARIANT_TRUE : VARIANT_FALSE);
     if (SUCCEEDED(flagged) && enable) {
-      UpdateLogonTask(task_name, app_path);
+      UpdateLogonTask(connection, task_name, app_path);
     }
   } else if (enable) {
-    CreateLogonTask(task_name, app_path);
+    CreateLogonTask(connection, task_name, app_path);
   }
   // What the Task Scheduler made of the change does not reach the answer.
   reply->Success();
@@ -130,7 +130,8 @@ void AutoStartTask::RefreshOnInit(const ArgumentMap& arguments) {
     return;
   }
   std::lock_guard<std::mutex> lock(TaskLock);
-  UpdateLogonTask(task_name, app_path);
+  // The connection is released before the lock is.
+  UpdateLogonTask(OpenRootFolder(), task_name, app_path);
 }
 
 }  // namespace corvane

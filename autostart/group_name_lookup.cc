@@ -4,23 +4,18 @@
 #include <sddl.h>
 
 #include "autostart/platform_calls.h"
+#include "base/unique_handle.h"
 
 namespace corvane {
 namespace {
 
 constexpr DWORD kNameCapacity = 256;
 
-// Frees a SID that ConvertStringSidToSidW allocated.
-struct LocalSid {
-  PSID sid = nullptr;
-  ~LocalSid() { LocalFree(sid); }
-};
-
 }  // namespace
 
 void ResolveGroupName(const std::wstring& sid, std::wstring& name) {
-  LocalSid converted;
-  if (!ConvertStringSidToSidW(sid.c_str(), &converted.sid)) {
+  UniqueLocalMemory<PSID> converted;
+  if (!ConvertStringSidToSidW(sid.c_str(), converted.Receive())) {
     return;
   }
   wchar_t account[kNameCapacity] = {};
@@ -28,7 +23,7 @@ void ResolveGroupName(const std::wstring& sid, std::wstring& name) {
   DWORD account_size = kNameCapacity;
   DWORD domain_size = kNameCapacity;
   SID_NAME_USE use = SidTypeUnknown;
-  if (!LookUpAccountOfSid(converted.sid, account, &account_size, domain, &domain_size, &use)) {
+  if (!LookUpAccountOfSid(converted.get(), account, &account_size, domain, &domain_size, &use)) {
     return;
   }
   // The account alone: the task's principal reads back without the domain.

@@ -2,7 +2,6 @@
 
 #include "autostart/logon_task_registration.h"
 #include "autostart/logon_task_shape.h"
-#include "autostart/root_folder_connection.h"
 #include "base/com_string.h"
 
 namespace corvane {
@@ -60,8 +59,8 @@ void ApplyCreationSettings(ITaskDefinition* definition) {
 
 }  // namespace
 
-void CreateLogonTask(const std::wstring& task_name, const std::wstring& app_path) {
-  const RootFolderConnection connection = OpenRootFolder();
+void CreateLogonTask(const RootFolderConnection& connection, const std::wstring& task_name,
+                     const std::wstring& app_path) {
   if (!connection.opened()) {
     return;
   }

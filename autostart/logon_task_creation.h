@@ -4,12 +4,15 @@
 
 #include <string>
 
+#include "autostart/root_folder_connection.h"
+
 namespace corvane {
 
-// Opens a connection of its own; any failure before registration leaves
-// nothing behind, and nothing is reported. The caller holds TaskLock and
-// has opened the thread's apartment.
-void CreateLogonTask(const std::wstring& task_name, const std::wstring& app_path);
+// Through the caller's `connection`; one that did not open creates nothing.
+// Any failure before registration leaves nothing behind, and nothing is
+// reported. The caller holds TaskLock and has opened the thread's apartment.
+void CreateLogonTask(const RootFolderConnection& connection, const std::wstring& task_name,
+                     const std::wstring& app_path);
 
 }  // namespace corvane
 

@@ -9,13 +9,12 @@
 #include "autostart/logon_task_corrections.h"
 #include "autostart/logon_task_registration.h"
 #include "autostart/logon_task_shape.h"
-#include "autostart/root_folder_connection.h"
 #include "base/com_string.h"
 
 namespace corvane {
 
-void UpdateLogonTask(const std::wstring& task_name, const std::wstring& app_path) {
-  const RootFolderConnection connection = OpenRootFolder();
+void UpdateLogonTask(const RootFolderConnection& connection, const std::wstring& task_name,
+                     const std::wstring& app_path) {
   if (!connection.opened()) {
     return;
   }

@@ -24,12 +24,4 @@ bool StartDetachedThread(std::function<void()> work) {
   return true;
 }
 
-bool StartWorker(const SharedReply& reply, std::function<void()> work) {
-  if (StartDetachedThread(std::move(work))) {
-    return true;
-  }
-  reply->Error(kWorkerStartFailed, kWorkerStartFailedMessage);
-  return false;
-}
-
 }  // namespace corvane

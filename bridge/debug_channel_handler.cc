@@ -2,8 +2,8 @@
 
 #include <windows.h>
 
-#include "base/channel_arguments.h"
 #include "base/text_conversion.h"
+#include "channel/channel_arguments.h"
 
 namespace corvane {
 

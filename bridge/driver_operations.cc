@@ -4,7 +4,7 @@
 #include <string>
 #include <utility>
 
-#include "base/worker.h"
+#include "channel/shared_reply.h"
 #include "core/core_library.h"
 
 namespace corvane {

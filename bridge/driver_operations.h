@@ -4,8 +4,8 @@
 #ifndef CORVANE_BRIDGE_DRIVER_OPERATIONS_H_
 #define CORVANE_BRIDGE_DRIVER_OPERATIONS_H_
 
-#include "base/channel_arguments.h"
-#include "base/shared_reply.h"
+#include "channel/channel_arguments.h"
+#include "channel/shared_reply.h"
 
 namespace corvane {
 

@@ -4,12 +4,12 @@
 #include <utility>
 
 #include "autostart/auto_start_task.h"
-#include "base/channel_arguments.h"
-#include "base/shared_reply.h"
 #include "base/text_conversion.h"
 #include "base/worker.h"
 #include "bridge/driver_operations.h"
 #include "bridge/vpn_methods.h"
+#include "channel/channel_arguments.h"
+#include "channel/shared_reply.h"
 #include "core/core_library.h"
 #include "core/core_session.h"
 #include "core/option_setters.h"

@@ -6,7 +6,7 @@
 
 #include <shared_mutex>
 
-#include "base/shared_reply.h"
+#include "channel/shared_reply.h"
 #include "core/entry_points.h"
 #include "core/table_lock.h"
 

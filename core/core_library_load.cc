@@ -3,6 +3,7 @@
 #include <string>
 
 #include "base/worker.h"
+#include "channel/shared_reply.h"
 #include "core/core_library.h"
 #include "core/core_library_state.h"
 #include "core/load_request.h"

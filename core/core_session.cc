@@ -6,7 +6,7 @@
 #include <thread>
 
 #include "base/no_destructor.h"
-#include "base/worker.h"
+#include "channel/shared_reply.h"
 #include "core/core_library.h"
 #include "core/session_facts.h"
 #include "core/tunnel_options.h"

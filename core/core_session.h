@@ -7,8 +7,8 @@
 #include <cstdint>
 #include <string>
 
-#include "base/channel_arguments.h"
-#include "base/shared_reply.h"
+#include "channel/channel_arguments.h"
+#include "channel/shared_reply.h"
 #include "core/entry_points.h"
 
 namespace corvane {

@@ -3,8 +3,8 @@
 #ifndef CORVANE_CORE_OPTION_SETTERS_H_
 #define CORVANE_CORE_OPTION_SETTERS_H_
 
-#include "base/channel_arguments.h"
-#include "base/shared_reply.h"
+#include "channel/channel_arguments.h"
+#include "channel/shared_reply.h"
 
 namespace corvane {
 

@@ -106,6 +106,40 @@ TEST_F(AutoStartTaskTest, SetAutoStartAnswersAndChangesTheTask) {
   }
 }
 
+// Each change, made or corrected, goes through the one connection the call
+// opened: a second one would double the cost of every switch on a loaded
+// service.
+TEST_F(AutoStartTaskTest, SetAutoStartOpensOneConnection) {
+  struct Case {
+    const char* name;
+    Seed seed;
+    const char* enable;
+  };
+  const Case cases[] = {
+      {"on creates", Seed::kNone, "1"},
+      {"on re-enables and corrects", Seed::kDisabled, "1"},
+      {"on corrects an enabled task", Seed::kEnabled, "1"},
+      {"off clears the flag", Seed::kEnabled, "0"},
+      {"off with no task", Seed::kNone, "0"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ResetModel();
+    if (c.seed != Seed::kNone) {
+      StoreTask(LogonTaskShape(kOldAppPath), c.seed == Seed::kEnabled);
+    }
+
+    const auto answers = SetAutoStart(
+        Arguments({{"enable", c.enable}, {"taskName", kTaskNameUtf8}, {"appPath", kAppPathUtf8}}));
+
+    ASSERT_EQ(answers.size(), 1u);
+    EXPECT_EQ(answers[0].kind, Answer::Kind::kSuccess);
+    EXPECT_EQ(model().Calls(ModelCall::kCreateInstance), 1);
+    EXPECT_EQ(model().Calls(ModelCall::kConnect), 1);
+    EXPECT_EQ(model().Calls(ModelCall::kGetFolder), 1);
+  }
+}
+
 TEST_F(AutoStartTaskTest, EmptyNameOrPathIsRefusedBeforeAnyTaskSchedulerCall) {
   ArgumentMap numeric_name = Arguments({{"enable", "1"}, {"appPath", kAppPathUtf8}});
   numeric_name[flutter::EncodableValue("taskName")] = flutter::EncodableValue(7);

@@ -16,7 +16,7 @@ using standin::ModelCall;
 using LogonTaskCreationTest = TaskSchedulerModelTest;
 
 TEST_F(LogonTaskCreationTest, RegistersTheTrayTaskForTheUsersGroup) {
-  CreateLogonTask(kTaskName, kAppPath);
+  CreateLogonTask(OpenRootFolder(), kTaskName, kAppPath);
 
   ExpectAllReleased();
   EXPECT_EQ(StoredTask(), LogonTaskShape());
@@ -78,7 +78,7 @@ TEST_F(LogonTaskCreationTest, EachFailureStopsOrIsPassedOver) {
     ResetModel();
     model().Inject(c.fault, E_FAIL);
 
-    CreateLogonTask(kTaskName, kAppPath);
+    CreateLogonTask(OpenRootFolder(), kTaskName, kAppPath);
 
     ExpectAllReleased();
     if (!c.registered) {
@@ -98,7 +98,7 @@ TEST_F(LogonTaskCreationTest, PositiveResultsCountAsSuccess) {
   for (const ModelCall call : standin::AllModelCalls()) {
     model().Inject(call, S_FALSE);
   }
-  CreateLogonTask(kTaskName, kAppPath);
+  CreateLogonTask(OpenRootFolder(), kTaskName, kAppPath);
   ExpectAllReleased();
   EXPECT_EQ(StoredTask(), LogonTaskShape());
 }

@@ -133,7 +133,7 @@ TEST_F(LogonTaskUpdateTest, SetsBackWhatDiffersAndRegistersOnlyThen) {
     c.differ(task);
     model().StoreTask(kTaskName, task);
 
-    UpdateLogonTask(kTaskName, kAppPath);
+    UpdateLogonTask(OpenRootFolder(), kTaskName, kAppPath);
 
     ExpectAllReleased();
     DefinitionData expected = LogonTaskShape();
@@ -149,8 +149,8 @@ TEST_F(LogonTaskUpdateTest, UnresolvableUsersGroupRewritesThePrincipalEveryTime)
   task.principal.user_id = L"someone";
   model().StoreTask(kTaskName, task);
 
-  UpdateLogonTask(kTaskName, kAppPath);
-  UpdateLogonTask(kTaskName, kAppPath);
+  UpdateLogonTask(OpenRootFolder(), kTaskName, kAppPath);
+  UpdateLogonTask(OpenRootFolder(), kTaskName, kAppPath);
 
   ExpectAllReleased();
   const auto registrations = model().Registrations();
@@ -345,7 +345,7 @@ TEST_F(LogonTaskUpdateTest, EachFailureStopsOrIsPassedOver) {
     model().StoreTask(kTaskName, base);
     model().Inject(c.fault, E_FAIL);
 
-    UpdateLogonTask(kTaskName, kAppPath);
+    UpdateLogonTask(OpenRootFolder(), kTaskName, kAppPath);
 
     ExpectAllReleased();
     DefinitionData expected = Corrected(c.base);
@@ -360,7 +360,7 @@ TEST_F(LogonTaskUpdateTest, PositiveResultsCountAsSuccess) {
   for (const ModelCall call : standin::AllModelCalls()) {
     model().Inject(call, S_FALSE);
   }
-  UpdateLogonTask(kTaskName, kAppPath);
+  UpdateLogonTask(OpenRootFolder(), kTaskName, kAppPath);
   ExpectAllReleased();
   EXPECT_EQ(StoredTask(), Corrected(Base::kEverythingWrong));
 }

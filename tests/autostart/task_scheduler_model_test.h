@@ -13,8 +13,8 @@
 #include <string>
 #include <vector>
 
-#include "base/channel_arguments.h"
 #include "base/com_apartment_scope.h"
+#include "channel/channel_arguments.h"
 #include "standin/task_scheduler/task_scheduler_model.h"
 #include "tests/support/recording_result.h"
 

@@ -31,7 +31,7 @@ inline int From_$1() { return 1; }"
 
 put CMakeLists.txt "cmake_minimum_required(VERSION 3.25)
 project(layers CXX)
-foreach(folder platform standin/flutter standin/app_op base core autostart bridge runner)
+foreach(folder platform standin/flutter standin/app_op base channel core autostart bridge runner)
   add_subdirectory(\${folder})
 endforeach()
 include($root/cmake/TargetFolders.cmake)
@@ -47,10 +47,13 @@ put standin/app_op/CMakeLists.txt "add_library(app_op_sim STATIC sim.cc)
 target_include_directories(app_op_sim PUBLIC \${PROJECT_SOURCE_DIR})"
 put standin/app_op/sim.h "#pragma once"
 put standin/app_op/sim.cc '#include "standin/app_op/sim.h"'
-library base corvane_base corvane_platform_wrapper
-put base/base.cc '#include "base/base.h"
+library base corvane_base
+put base/base.cc '#include "base/base.h"'
+library channel corvane_channel corvane_base corvane_platform_wrapper
+put channel/channel.cc '#include "channel/channel.h"
+#include "base/base.h"
 #include "flutter/channel.h"'
-library core corvane_core corvane_base
+library core corvane_core corvane_channel corvane_base
 put core/core.cc '#include "core/core.h"
 #include "base/base.h"'
 library autostart corvane_autostart corvane_base
@@ -101,6 +104,7 @@ put core/with_inl.cc '#include "core/inside.inl"'
 put core/macro.cc '#define CORVANE_HEADER "bridge/bridge.h"
 #include CORVANE_HEADER'
 put base/above.cc '#include "core/core.h"'
+put base/platform.cc '#include "flutter/channel.h"'
 put bridge/sim_header.cc '#include "standin/app_op/sim.h"'
 put standin/app_op/product.cc '#include "base/base.h"'
 echo 'target_sources(app_op_sim PRIVATE product.cc)' >>"$tree/standin/app_op/CMakeLists.txt"
@@ -122,6 +126,7 @@ expected=(
   "core/with_inl.cc includes bridge/bridge.h"
   "core/macro.cc includes bridge/bridge.h"
   "base/above.cc includes core/core.h"
+  "base/platform.cc includes flutter/channel.h"
   "bridge/sim_header.cc includes standin/app_op/sim.h"
   "standin/app_op/product.cc includes base/base.h"
   "corvane_core (core) links corvane_bridge (bridge)"
@@ -134,7 +139,7 @@ for crossing in "${expected[@]}"; do
   grep -qF "$crossing" "$scratch/crossed.txt" || fail "not caught: $crossing"
 done
 # Nothing that keeps to its layer is reported.
-grep -E 'core/core\.cc|bridge/bridge\.cc|runner/main\.cc|corvane \(runner\)' "$scratch/crossed.txt" &&
+grep -E 'core/core\.cc|channel/channel\.cc|bridge/bridge\.cc|runner/main\.cc|corvane \(runner\)' "$scratch/crossed.txt" &&
   fail "a file or target that keeps to its layer was reported"
 
 if [ "$failures" -ne 0 ]; then

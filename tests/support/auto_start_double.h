@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "base/channel_arguments.h"
+#include "channel/channel_arguments.h"
 #include "tests/support/recording_result.h"
 
 namespace corvane::testing {

@@ -1,4 +1,4 @@
-#include "base/channel_arguments.h"
+#include "channel/channel_arguments.h"
 
 #include <variant>
 

@@ -1,7 +1,7 @@
 // Reading the arguments of a channel call. Every handler works on its own
 // copy of the call's arguments, so nothing it keeps points into the call.
-#ifndef CORVANE_BASE_CHANNEL_ARGUMENTS_H_
-#define CORVANE_BASE_CHANNEL_ARGUMENTS_H_
+#ifndef CORVANE_CHANNEL_CHANNEL_ARGUMENTS_H_
+#define CORVANE_CHANNEL_CHANNEL_ARGUMENTS_H_
 
 #include <string>
 #include <string_view>
@@ -22,4 +22,4 @@ std::string ReadStringArgument(const ArgumentMap& arguments, std::string_view ke
 
 }  // namespace corvane
 
-#endif  // CORVANE_BASE_CHANNEL_ARGUMENTS_H_
+#endif  // CORVANE_CHANNEL_CHANNEL_ARGUMENTS_H_
