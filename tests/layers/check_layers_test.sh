@@ -108,6 +108,7 @@ put base/platform.cc '#include "flutter/channel.h"'
 put bridge/sim_header.cc '#include "standin/app_op/sim.h"'
 put standin/app_op/product.cc '#include "base/base.h"'
 echo 'target_sources(app_op_sim PRIVATE product.cc)' >>"$tree/standin/app_op/CMakeLists.txt"
+echo 'target_link_libraries(corvane_base PUBLIC corvane_platform_wrapper)' >>"$tree/base/CMakeLists.txt"
 cat >>"$tree/core/CMakeLists.txt" <<'CMAKE'
 target_link_libraries(corvane_core PUBLIC corvane_bridge)
 CMAKE
@@ -126,10 +127,11 @@ expected=(
   "core/with_inl.cc includes bridge/bridge.h"
   "core/macro.cc includes bridge/bridge.h"
   "base/above.cc includes core/core.h"
-  "base/platform.cc includes flutter/channel.h"
+  "base/platform.cc includes standin/flutter/include/flutter/channel.h"
   "bridge/sim_header.cc includes standin/app_op/sim.h"
   "standin/app_op/product.cc includes base/base.h"
   "corvane_core (core) links corvane_bridge (bridge)"
+  "corvane_base (base) links corvane_platform_wrapper (platform)"
   "corvane_autostart (autostart) links app_op_sim (standin)"
 )
 if configure_and_check "$scratch/crossed.txt"; then
