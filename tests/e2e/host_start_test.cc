@@ -193,7 +193,11 @@ TEST(HostStartTest, ABundleWithoutALibraryEndsWithItsNameAndOne) {
     ASSERT_EQ(dialogs.size(), 1u) << "no message box; the host "
                                   << (host->IsRunning() ? "still runs" : "ended") << "; its output: "
                                   << ReadFile(folder.output());
-    const std::string text = DialogText(dialogs[0]);
+    // The box may be found before its text is set.
+    std::string text;
+    while ((text = DialogText(dialogs[0])).empty() && std::chrono::steady_clock::now() < deadline) {
+      Sleep(20);
+    }
     EXPECT_NE(text.find("Corvane cannot start"), std::string::npos) << text;
     EXPECT_NE(text.find(missing), std::string::npos) << text;
     PostMessageW(dialogs[0], WM_COMMAND, IDOK, 0);
