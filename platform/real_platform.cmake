@@ -129,6 +129,7 @@ add_library(corvane_flutter_client_wrapper STATIC ${wrapper_sources})
 target_include_directories(corvane_flutter_client_wrapper PUBLIC ${wrapper}/include)
 target_link_libraries(corvane_flutter_client_wrapper PUBLIC corvane_flutter_engine)
 target_link_libraries(corvane_platform_wrapper INTERFACE corvane_flutter_client_wrapper)
+corvane_delay_load(corvane_platform flutter_windows.dll DLL ${sdk}/flutter_windows.dll)
 
 foreach(row IN LISTS CORVANE_PLUGIN_LIBRARIES)
   separate_arguments(row UNIX_COMMAND "${row}")
@@ -140,6 +141,7 @@ foreach(row IN LISTS CORVANE_PLUGIN_LIBRARIES)
     IMPORTED_IMPLIB ${import_${package}}
     INTERFACE_INCLUDE_DIRECTORIES ${plugins}/${package}/include)
   target_link_libraries(corvane_platform INTERFACE corvane_plugin_${package})
+  corvane_delay_load(corvane_platform ${library}.dll DLL ${plugins}/${package}/${library}.dll)
   install(FILES ${plugins}/${package}/${library}.dll DESTINATION . COMPONENT bundle)
 endforeach()
 

@@ -26,3 +26,12 @@ endif()
 
 target_link_libraries(corvane_platform_wrapper INTERFACE ${wrapper_targets})
 target_link_libraries(corvane_platform INTERFACE ${platform_targets})
+
+if(WIN32)
+  corvane_delay_load(corvane_platform flutter_windows.dll DLL $<TARGET_FILE:flutter_windows> DEPENDS flutter_windows)
+  foreach(row IN LISTS CORVANE_PLUGIN_LIBRARIES)
+    separate_arguments(row UNIX_COMMAND "${row}")
+    list(GET row 1 library)
+    corvane_delay_load(corvane_platform ${library}.dll DLL $<TARGET_FILE:${library}> DEPENDS ${library})
+  endforeach()
+endif()

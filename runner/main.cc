@@ -13,6 +13,7 @@
 #include "runner/debug_console.h"
 #include "runner/engine_project.h"
 #include "runner/flutter_window.h"
+#include "runner/library_search.h"
 #include "runner/process_arguments.h"
 
 namespace {
@@ -72,5 +73,9 @@ int RunApplication() {
 }  // namespace
 
 int APIENTRY wWinMain(HINSTANCE, HINSTANCE, wchar_t*, int) {
+  // First: the engine and the plugins load on their first call (a second
+  // start that hands over needs only app_links), and they and every library
+  // they load by name must come from the install folder or the system's.
+  corvane::RestrictLibrarySearch(corvane::SystemLibrarySearchCalls());
   EndProcess(RunApplication());
 }

@@ -97,9 +97,10 @@ std::unique_ptr<HostProcess> HostProcess::Start(const InstallFolder& folder, con
   startup.hStdOutput = output;
   startup.hStdError = output;
   PROCESS_INFORMATION info{};
-  // Started from the install folder, as Explorer would start it.
+  const std::filesystem::path& working_folder =
+      options.working_folder.empty() ? folder.root() : options.working_folder;
   const BOOL started = CreateProcessW(nullptr, command_line.data(), nullptr, nullptr, TRUE, 0, nullptr,
-                                      folder.root().c_str(), &startup, &info);
+                                      working_folder.c_str(), &startup, &info);
   CloseHandle(output);
   if (!started) {
     ADD_FAILURE() << "corvane.exe did not start: " << GetLastError();

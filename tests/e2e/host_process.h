@@ -60,6 +60,9 @@ struct HostOptions {
   // Whether to wait until no other host's window is left before starting:
   // false for a start that is meant to meet a running host.
   bool alone = true;
+  // The folder the host starts in; empty: its install folder, as Explorer
+  // starts it.
+  std::filesystem::path working_folder{};
 };
 
 // Variables set in the host's environment only, for the simulated core and

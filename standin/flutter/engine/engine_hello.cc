@@ -28,6 +28,7 @@ std::vector<uint8_t> EncodeEngineHello(const EngineDescription& description,
       {EncodableValue("aotLibraryPath"), EncodableValue(description.aot_library_path)},
       {EncodableValue("entrypoint"), EncodableValue(description.entrypoint)},
       {EncodableValue("pluginRegistrars"), StringList(plugin_registrars)},
+      {EncodableValue("optionalLibrary"), EncodableValue(description.optional_library)},
   });
   return *StandardMessageCodec::GetInstance().EncodeMessage(hello);
 }

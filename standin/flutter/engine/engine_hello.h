@@ -18,10 +18,13 @@ struct EngineDescription {
   std::string aot_library_path;
   std::string entrypoint;
   std::vector<std::string> entrypoint_arguments;
+  // Where the engine's optional library was found when it started; empty
+  // when it was found nowhere.
+  std::string optional_library;
 };
 
 // The map "entrypointArguments", "assetsPath", "icuDataPath",
-// "aotLibraryPath", "entrypoint", "pluginRegistrars".
+// "aotLibraryPath", "entrypoint", "pluginRegistrars", "optionalLibrary".
 std::vector<uint8_t> EncodeEngineHello(const EngineDescription& description,
                                        const std::vector<std::string>& plugin_registrars);
 

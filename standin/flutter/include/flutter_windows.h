@@ -53,7 +53,10 @@
        (list of strings), "assetsPath", "icuDataPath", "aotLibraryPath",
        "entrypoint" (strings, UTF-8, as given to engine creation) and
        "pluginRegistrars" (the names whose registrar was requested, in
-       request order, repeats included).
+       request order, repeats included), "optionalLibrary" (the full path
+       of standin_engine_optional.dll, which the engine loads by bare name
+       when it runs, as real engines load some of theirs; empty when the
+       system's search found none).
      A malformed frame (a frame shorter than its header, a declared length
      above 16 MiB, an id of 0, a channel name running past the frame) drops
      that connection only; so does a client that lets more than 64 MiB of

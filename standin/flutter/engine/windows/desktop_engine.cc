@@ -10,6 +10,11 @@
 namespace {
 
 constexpr char kEchoChannel[] = "standin/echo";
+// Real engines load some of their libraries by bare name when they start
+// (a shader compiler, a graphics layer), so wherever the process lets the
+// system search for them is where they come from. This one does nothing; it
+// lets tests see where a by-name load of the engine found its file.
+constexpr wchar_t kOptionalLibrary[] = L"standin_engine_optional.dll";
 
 // The engine's own answer on the echo channel: the same bytes, at once.
 void AnswerEcho(FlutterDesktopMessengerRef messenger,
@@ -74,6 +79,9 @@ FlutterDesktopEngine::FlutterDesktopEngine(CreationKey /*key*/,
 
 FlutterDesktopEngine::~FlutterDesktopEngine() {
   registrars_.RunDestructionHandlers();
+  if (optional_library_ != nullptr) {
+    FreeLibrary(optional_library_);
+  }
   // From here on no answer and no message of native code reaches the
   // driver, the router or the task runner.
   messenger_.Shutdown();
@@ -100,6 +108,12 @@ bool FlutterDesktopEngine::Run(const char* entry_point) {
   }
   if (entry_point != nullptr && *entry_point != '\0') {
     description_.entrypoint = entry_point;
+  }
+  optional_library_ = LoadLibraryW(kOptionalLibrary);
+  if (optional_library_ != nullptr) {
+    wchar_t path[MAX_PATH] = {};
+    const DWORD length = GetModuleFileNameW(optional_library_, path, MAX_PATH);
+    description_.optional_library = flutter::WideToUtf8(std::wstring(path, length));
   }
   {
     std::lock_guard<std::mutex> lock(running_mutex_);

@@ -94,6 +94,8 @@ struct FlutterDesktopEngine : private flutter::DriverServer::Host {
                        flutter::OutgoingReply reply);
 
   flutter::EngineDescription description_;
+  // Held from the start until the engine goes; null when it was not found.
+  HMODULE optional_library_ = nullptr;
   bool owned_by_controller_ = false;
   FlutterDesktopViewRef view_ = nullptr;
   VoidCallback next_frame_callback_ = nullptr;

@@ -69,6 +69,7 @@ TEST_F(EngineDriverTest, EachConnectionIsGreetedWithWhatTheEngineWasStartedWith)
                     {EncodableValue("aotLibraryPath"), EncodableValue(folder + "\\app.so")},
                     {EncodableValue("entrypoint"), EncodableValue("")},
                     {EncodableValue("pluginRegistrars"), Strings(each.plugins)},
+                    {EncodableValue("optionalLibrary"), EncodableValue("")},
                 }));
     }
     controller_.reset();

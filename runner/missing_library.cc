@@ -1,0 +1,78 @@
+#include "runner/missing_library.h"
+
+#include <delayimp.h>
+
+#include <cstdlib>
+
+#include "base/text_conversion.h"
+
+namespace corvane {
+
+namespace {
+
+std::wstring Widen(const char* text) {
+  // Library and function names are ASCII.
+  std::wstring wide;
+  for (; text != nullptr && *text != '\0'; ++text) {
+    wide.push_back(static_cast<wchar_t>(static_cast<unsigned char>(*text)));
+  }
+  return wide;
+}
+
+// The delay-load helper's way to say a library or a function is missing.
+// Called instead of raising its exception, which nothing here could handle:
+// the call that needed the library cannot go on.
+FARPROC WINAPI OnDelayLoadFailure(unsigned notification, PDelayLoadInfo info) {
+  if (info == nullptr || (notification != dliFailLoadLib && notification != dliFailGetProc)) {
+    return nullptr;
+  }
+  const char* function = nullptr;
+  if (notification == dliFailGetProc) {
+    function = info->dlp.fImportByName ? info->dlp.szProcName : "(by ordinal)";
+  }
+  EndForMissingLibrary(info->szDll, function, info->dwLastError);
+}
+
+}  // namespace
+
+std::wstring MissingLibraryMessage(const char* library, const char* function, DWORD error) {
+  std::wstring message = L"Corvane cannot start: ";
+  if (function == nullptr) {
+    message += L"the library " + Widen(library) + L" is missing or cannot be loaded";
+  } else {
+    message += L"the library " + Widen(library) + L" lacks the function " + Widen(function);
+  }
+  message += L" (error " + std::to_wstring(error) + L"). Reinstalling Corvane should repair this.";
+  return message;
+}
+
+void EndForMissingLibrary(const char* library, const char* function, DWORD error) {
+  const std::wstring message = MissingLibraryMessage(library, function, error);
+  // Whoever started the process from a console or with its output taken
+  // (and a debugger) reads it there; the user who clicked a shortcut sees
+  // the box.
+  const std::string line = WideToUtf8((message + L"\r\n").c_str());
+  const HANDLE error_stream = GetStdHandle(STD_ERROR_HANDLE);
+  if (error_stream != nullptr && error_stream != INVALID_HANDLE_VALUE) {
+    DWORD written = 0;
+    WriteFile(error_stream, line.data(), static_cast<DWORD>(line.size()), &written, nullptr);
+  }
+  OutputDebugStringW(message.c_str());
+  MessageBoxW(nullptr, message.c_str(), L"Corvane", MB_OK | MB_ICONERROR | MB_SETFOREGROUND);
+  // Other threads (the engine's, once it runs) may hold what static
+  // destructors and libraries' detach code would need.
+  TerminateProcess(GetCurrentProcess(), EXIT_FAILURE);
+  ExitProcess(EXIT_FAILURE);
+}
+
+}  // namespace corvane
+
+// The helper reads this when a delayed load fails. Writable in MinGW-w64's
+// declaration, constant in Microsoft's.
+#if defined(_MSC_VER)
+extern "C" const PfnDliHook __pfnDliFailureHook2 = corvane::OnDelayLoadFailure;
+#else
+extern "C" {
+PfnDliHook __pfnDliFailureHook2 = corvane::OnDelayLoadFailure;
+}
+#endif
