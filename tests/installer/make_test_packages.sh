@@ -6,6 +6,10 @@
 #                  more (which an upgrade must take away)
 #   current/       its package, signed with a certificate made here
 #   lower/         the lower version's package, unsigned
+#   rebuild/       the bundle's package built once more: the same version
+#                  with a product code of its own, unsigned
+#   failing/       the bundle's package with one action more, late in the
+#                  script, that fails an uninstall given CORVANE_FAIL_LATE=1
 #   make_test_packages.sh <build folder> <output folder>
 set -euo pipefail
 build=$1
@@ -34,5 +38,21 @@ CORVANE_SIGN_CERT=$out/signing-cert.pem CORVANE_SIGN_KEY=$out/signing-key.pem \
 (unset CORVANE_SIGN_CERT CORVANE_SIGN_KEY
  "$make_msi" "$out/bundle-lower" "$out/actions/corvane_installer_actions.dll" "$out/lower" \
   2>"$out/lower.txt" >/dev/null)
+(unset CORVANE_SIGN_CERT CORVANE_SIGN_KEY
+ "$make_msi" "$out/bundle" "$out/actions/corvane_installer_actions.dll" "$out/rebuild" \
+  2>"$out/rebuild.txt" >/dev/null)
+
+# The failing package is made from a copy of the installer's sources, with
+# one deferred action before InstallFinalize that ends with exit code 1.
+mkdir -p "$out/failing-source/installer" "$out/failing-source/runner/resources"
+cp "$here/../../installer/make_msi" "$here/../../installer/corvane.wxs" "$out/failing-source/installer/"
+cp "$here/../../runner/resources/app_icon.ico" "$out/failing-source/runner/resources/"
+sed -i -e 's|^    <InstallExecuteSequence>$|    <CustomAction Id="FailLate" Directory="INSTALLFOLDER" ExeCommand="cmd.exe /c exit 1" Execute="deferred" Impersonate="no" Return="check"/>\n&|' \
+  -e 's|^    </InstallExecuteSequence>$|      <Custom Action="FailLate" Sequence="6590">REMOVE="ALL" AND CORVANE_FAIL_LATE</Custom>\n&|' \
+  "$out/failing-source/installer/corvane.wxs"
+grep -q 'Action="FailLate"' "$out/failing-source/installer/corvane.wxs"
+(unset CORVANE_SIGN_CERT CORVANE_SIGN_KEY
+ "$out/failing-source/installer/make_msi" "$out/bundle" "$out/actions/corvane_installer_actions.dll" "$out/failing" \
+  2>"$out/failing.txt" >/dev/null)
 cat "$out/current.txt" "$out/lower.txt"
-ls "$out"/current/*.msi "$out"/lower/*.msi
+ls "$out"/current/*.msi "$out"/lower/*.msi "$out"/rebuild/*.msi "$out"/failing/*.msi
