@@ -22,6 +22,7 @@ mkdir -p "$out"
 cmake --install "$build" --component bundle --prefix "$out/bundle" --strip >/dev/null
 cmake --install "$build" --component installer --prefix "$out/actions" --strip >/dev/null
 cmake --install "$build" --component installer_lower_version --prefix "$out/lower-version" --strip >/dev/null
+cmake --install "$build" --component installer_test_actions --prefix "$out/test-actions" --strip >/dev/null
 
 cp -r "$out/bundle" "$out/bundle-lower"
 cp "$out/lower-version/corvane.exe" "$out/bundle-lower/corvane.exe"
@@ -43,13 +44,17 @@ CORVANE_SIGN_CERT=$out/signing-cert.pem CORVANE_SIGN_KEY=$out/signing-key.pem \
   2>"$out/rebuild.txt" >/dev/null)
 
 # The failing package is made from a copy of the installer's sources, with
-# one deferred action before InstallFinalize that ends with exit code 1.
+# one deferred action before InstallFinalize that fails (from a DLL of its
+# own, which make_msi stages beside the product's).
 mkdir -p "$out/failing-source/installer" "$out/failing-source/runner/resources"
 cp "$here/../../installer/make_msi" "$here/../../installer/corvane.wxs" "$out/failing-source/installer/"
 cp "$here/../../runner/resources/app_icon.ico" "$out/failing-source/runner/resources/"
-sed -i -e 's|^    <InstallExecuteSequence>$|    <CustomAction Id="FailLate" Directory="INSTALLFOLDER" ExeCommand="cmd.exe /c exit 1" Execute="deferred" Impersonate="no" Return="check"/>\n&|' \
+sed -i -e 's|^    <InstallExecuteSequence>$|    <Binary Id="FailLateAction" SourceFile="fail_late_action.dll"/>\n    <CustomAction Id="FailLate" BinaryKey="FailLateAction" DllEntry="FailLate" Execute="deferred" Impersonate="no" Return="check"/>\n&|' \
   -e 's|^    </InstallExecuteSequence>$|      <Custom Action="FailLate" Sequence="6590">REMOVE="ALL" AND CORVANE_FAIL_LATE</Custom>\n&|' \
   "$out/failing-source/installer/corvane.wxs"
+sed -i 's|^cp "$actions" "$stage/corvane_installer_actions.dll"$|&\ncp "'"$out"'/test-actions/fail_late_action.dll" "$stage/"|' \
+  "$out/failing-source/installer/make_msi"
+grep -q fail_late_action.dll "$out/failing-source/installer/make_msi"
 grep -q 'Action="FailLate"' "$out/failing-source/installer/corvane.wxs"
 (unset CORVANE_SIGN_CERT CORVANE_SIGN_KEY
  "$out/failing-source/installer/make_msi" "$out/bundle" "$out/actions/corvane_installer_actions.dll" "$out/failing" \
