@@ -7,11 +7,13 @@
 #include <chrono>
 #include <cwchar>
 #include <string>
+#include <vector>
 
 #include "base/com_apartment_scope.h"
 #include "installer/installer_session.h"
 #include "installer/logon_task_removal.h"
-#include "installer/running_instance_close.h"
+#include "installer/host_close.h"
+#include "installer/host_processes.h"
 
 namespace corvane {
 namespace {
@@ -24,8 +26,7 @@ constexpr wchar_t kRemoveAction[] = L"RemoveLogonTasks";
 // few seconds. The property CLOSE_WAIT_SECONDS may set another (1 to 600).
 constexpr long kDefaultCloseWaitSeconds = 30;
 
-long CloseWaitSeconds(const InstallerSession& session) {
-  const std::wstring text = session.Property(L"CLOSE_WAIT_SECONDS");
+long CloseWaitSeconds(const std::wstring& text) {
   wchar_t* end = nullptr;
   const long seconds = std::wcstol(text.c_str(), &end, 10);
   if (text.empty() || *end != L'\0' || seconds < 1 || seconds > 600) {
@@ -34,27 +35,63 @@ long CloseWaitSeconds(const InstallerSession& session) {
   return seconds;
 }
 
+// "<seconds> <installed corvane.exe>", as corvane.wxs sets it.
+struct CloseData {
+  long seconds = kDefaultCloseWaitSeconds;
+  std::wstring program;
+};
+
+CloseData ReadCloseData(const InstallerSession& session) {
+  const std::wstring data = session.Property(L"CustomActionData");
+  CloseData parsed;
+  const size_t space = data.find(L' ');
+  if (space == std::wstring::npos) {
+    parsed.program = data;
+    return parsed;
+  }
+  parsed.seconds = CloseWaitSeconds(data.substr(0, space));
+  parsed.program = data.substr(space + 1);
+  return parsed;
+}
+
+std::wstring Sessions(const std::vector<RunningHost>& hosts) {
+  std::wstring text;
+  for (const RunningHost& host : hosts) {
+    text += (text.empty() ? L"" : L", ") + std::to_wstring(host.process_id) + L" in session " +
+            std::to_wstring(host.session_id);
+  }
+  return text;
+}
+
 UINT CloseRunning(const InstallerSession& session) {
-  const long seconds = CloseWaitSeconds(session);
-  switch (CloseRunningInstances(std::chrono::seconds(seconds))) {
+  const CloseData data = ReadCloseData(session);
+  if (data.program.empty()) {
+    session.ShowError(L"Setup could not find out whether Corvane is running. Nothing has been changed.");
+    return ERROR_INSTALL_FAILURE;
+  }
+  const auto log = [&](const std::wstring& line) { session.Log(kCloseAction, line); };
+  InstalledHostProcesses hosts(data.program, log);
+  const CloseResult result = CloseRunningHosts(hosts, std::chrono::seconds(data.seconds));
+  switch (result.outcome) {
     case CloseOutcome::kNoneRunning:
       return ERROR_SUCCESS;
     case CloseOutcome::kEnded:
-      session.Log(kCloseAction, L"Corvane was running; it was asked to close and has ended.");
+      if (!result.ended_before_asked.empty()) {
+        log(L"Ended before it was asked: process " + Sessions(result.ended_before_asked) + L".");
+      }
+      log(L"Corvane was running; it was asked to close and has ended (process " + Sessions(result.found) +
+          L").");
       return ERROR_SUCCESS;
     case CloseOutcome::kStillRunning:
-      session.ShowError((L"Corvane is still running: it was asked to close but did not end within " +
-                         std::to_wstring(seconds) +
-                         L" seconds. Quit Corvane (also from the notification area) and run Setup "
-                         L"again. Nothing has been changed.")
-                            .c_str());
-      return ERROR_INSTALL_FAILURE;
-    case CloseOutcome::kNotAsked:
       break;
   }
-  session.ShowError(
-      L"Corvane is running and Setup could not ask it to close. Quit Corvane (also from the "
-      L"notification area) and run Setup again. Nothing has been changed.");
+  log(L"Still running after " + std::to_wstring(data.seconds) + L" seconds: process " +
+      Sessions(result.still_running) + L".");
+  session.ShowError((L"Corvane is still running: it was asked to close but did not end within " +
+                     std::to_wstring(data.seconds) +
+                     L" seconds. Quit Corvane (also from the notification area, and in every signed-in "
+                     L"account) and run Setup again. Nothing has been changed.")
+                        .c_str());
   return ERROR_INSTALL_FAILURE;
 }
 
@@ -75,8 +112,9 @@ void RemoveTasks(const InstallerSession& session) {
 }  // namespace
 }  // namespace corvane
 
-// Immediate, before anything is replaced or removed: fails the
-// installation, with a message, when Corvane does not end.
+// Deferred, without impersonation (as the system), first in the script:
+// fails the installation, with a message, when Corvane does not end, before
+// anything is replaced or removed. CustomActionData: see ReadCloseData.
 extern "C" UINT WINAPI CloseRunningCorvane(MSIHANDLE install) {
   const corvane::InstallerSession session(install);
   try {
@@ -87,9 +125,10 @@ extern "C" UINT WINAPI CloseRunningCorvane(MSIHANDLE install) {
   }
 }
 
-// Deferred, without impersonation (as the system, which may delete any
-// task), at uninstall only; CustomActionData is the installed executable's
-// path. Never fails the uninstall.
+// At commit (or deferred where rollback is disabled), without impersonation
+// (as the system, which may delete any task), at uninstall only;
+// CustomActionData is the installed executable's path. Never fails the
+// uninstall.
 extern "C" UINT WINAPI RemoveLogonTasks(MSIHANDLE install) {
   const corvane::InstallerSession session(install);
   try {

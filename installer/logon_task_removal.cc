@@ -39,10 +39,11 @@ const wchar_t* WhatFailed(RootFolderOutcome outcome) {
   return L"its root task folder could not be opened";
 }
 
-// Whether one of the definition's exec actions starts `program`; a failure
-// to read what decides it is the result's error.
+// Whether the definition's actions start `program`, and whether anything
+// else beside it; a failure to read what decides it is the result's error.
 struct ActionsVerdict {
   bool starts_program = false;
+  bool starts_other = false;
   HRESULT failure = S_OK;
 };
 
@@ -70,6 +71,7 @@ ActionsVerdict ReadActions(IRegisteredTask* task, const std::wstring& program) {
       result = action->get_Type(&type);
     }
     if (SUCCEEDED(result) && type != TASK_ACTION_EXEC) {
+      verdict.starts_other = true;
       continue;
     }
     ComPtr<IExecAction> exec;
@@ -88,57 +90,135 @@ ActionsVerdict ReadActions(IRegisteredTask* task, const std::wstring& program) {
     }
     if (NamesProgram(*path, program)) {
       verdict.starts_program = true;
-      verdict.failure = S_OK;
-      return verdict;
+    } else {
+      verdict.starts_other = true;
     }
+  }
+  if (verdict.starts_program && verdict.starts_other) {
+    // Decided without what could not be read: not ours alone.
+    verdict.failure = S_OK;
   }
   return verdict;
 }
 
-// The names of the folder's tasks that start `program`, as far as they
-// could be read.
-std::vector<std::wstring> FindTasksStartingProgram(ITaskFolder* folder,
-                                                   const std::wstring& program,
-                                                   const InstallerLog& log) {
-  std::vector<std::wstring> found;
-  ComPtr<IRegisteredTaskCollection> tasks;
-  LONG count = 0;
-  HRESULT result = folder->GetTasks(TASK_ENUM_HIDDEN, &tasks);
-  if (SUCCEEDED(result)) {
-    result = tasks->get_Count(&count);
+// A task found to start only `program`, with the folder to delete it from.
+struct FoundTask {
+  ComPtr<ITaskFolder> folder;
+  std::wstring name;
+  // Relative to the root folder, as the log names it.
+  std::wstring path;
+};
+
+class TaskTreeSearch {
+ public:
+  TaskTreeSearch(const std::wstring& program, const InstallerLog& log, LogonTaskRemoval& removal)
+      : program_(program), log_(log), removal_(removal) {}
+
+  // `where` is the folder's path relative to the root, empty for the root.
+  void Search(const ComPtr<ITaskFolder>& folder, const std::wstring& where) {
+    SearchTasks(folder, where);
+    SearchFoldersBelow(folder, where);
   }
-  if (FAILED(result)) {
-    log(L"Could not list the tasks of the root task folder (" + Code(result) +
-        L"); no logon task was removed.");
-    return found;
+
+  std::vector<FoundTask>& found() { return found_; }
+
+ private:
+  static std::wstring Within(const std::wstring& where, const std::wstring& name) {
+    return where.empty() ? name : where + L"\\" + name;
   }
-  for (LONG index = 1; index <= count; ++index) {
-    VARIANT position;
-    VariantInit(&position);
-    position.vt = VT_I4;
-    position.lVal = index;
-    ComPtr<IRegisteredTask> task;
-    std::optional<std::wstring> name;
-    result = tasks->get_Item(position, &task);
+
+  // "\\Tidewell" as "Tidewell".
+  static std::wstring RelativeToRoot(const std::wstring& path) {
+    const size_t first = path.find_first_not_of(L'\\');
+    return first == std::wstring::npos ? std::wstring() : path.substr(first);
+  }
+
+  static std::wstring FolderName(const std::wstring& where) {
+    return where.empty() ? L"the root task folder" : L"the task folder " + Quoted(where);
+  }
+
+  void SearchTasks(const ComPtr<ITaskFolder>& folder, const std::wstring& where) {
+    ComPtr<IRegisteredTaskCollection> tasks;
+    LONG count = 0;
+    HRESULT result = folder->GetTasks(TASK_ENUM_HIDDEN, &tasks);
     if (SUCCEEDED(result)) {
-      name = ReadComString([&](BSTR* out) { return task->get_Name(out); });
-      result = name ? S_OK : E_FAIL;
+      result = tasks->get_Count(&count);
     }
     if (FAILED(result)) {
-      log(L"Could not read task " + std::to_wstring(index) + L" of the root task folder (" +
-          Code(result) + L"); it was left in place.");
-      continue;
+      log_(L"Could not list the tasks of " + FolderName(where) + L" (" + Code(result) +
+           L"); none of them was removed.");
+      return;
     }
-    const ActionsVerdict verdict = ReadActions(task.Get(), program);
-    if (verdict.starts_program) {
-      found.push_back(*name);
-    } else if (FAILED(verdict.failure)) {
-      log(L"Could not read the actions of the task " + Quoted(*name) + L" (" +
-          Code(verdict.failure) + L"); it was left in place.");
+    for (LONG index = 1; index <= count; ++index) {
+      VARIANT position;
+      VariantInit(&position);
+      position.vt = VT_I4;
+      position.lVal = index;
+      ComPtr<IRegisteredTask> task;
+      std::optional<std::wstring> name;
+      result = tasks->get_Item(position, &task);
+      if (SUCCEEDED(result)) {
+        name = ReadComString([&](BSTR* out) { return task->get_Name(out); });
+        result = name ? S_OK : E_FAIL;
+      }
+      if (FAILED(result)) {
+        log_(L"Could not read task " + std::to_wstring(index) + L" of " + FolderName(where) + L" (" +
+             Code(result) + L"); it was left in place.");
+        continue;
+      }
+      const std::wstring path = Within(where, *name);
+      const ActionsVerdict verdict = ReadActions(task.Get(), program_);
+      if (FAILED(verdict.failure)) {
+        log_(L"Could not read the actions of the task " + Quoted(path) + L" (" + Code(verdict.failure) +
+             L"); it was left in place.");
+      } else if (verdict.starts_program && verdict.starts_other) {
+        removal_.shared.push_back(path);
+        log_(L"The task " + Quoted(path) + L" starts " + program_ +
+             L" beside another action; it was left in place.");
+      } else if (verdict.starts_program) {
+        found_.push_back(FoundTask{folder, *name, path});
+      }
     }
   }
-  return found;
-}
+
+  void SearchFoldersBelow(const ComPtr<ITaskFolder>& folder, const std::wstring& where) {
+    ComPtr<ITaskFolderCollection> folders;
+    LONG count = 0;
+    HRESULT result = folder->GetFolders(0, &folders);
+    if (SUCCEEDED(result)) {
+      result = folders->get_Count(&count);
+    }
+    if (FAILED(result)) {
+      log_(L"Could not list the folders below " + FolderName(where) + L" (" + Code(result) +
+           L"); their tasks were left in place.");
+      return;
+    }
+    for (LONG index = 1; index <= count; ++index) {
+      VARIANT position;
+      VariantInit(&position);
+      position.vt = VT_I4;
+      position.lVal = index;
+      ComPtr<ITaskFolder> below;
+      std::optional<std::wstring> path;
+      result = folders->get_Item(position, &below);
+      if (SUCCEEDED(result)) {
+        path = ReadComString([&](BSTR* out) { return below->get_Path(out); });
+        result = path ? S_OK : E_FAIL;
+      }
+      if (FAILED(result)) {
+        log_(L"Could not read folder " + std::to_wstring(index) + L" below " + FolderName(where) + L" (" +
+             Code(result) + L"); its tasks were left in place.");
+        continue;
+      }
+      Search(below, RelativeToRoot(*path));
+    }
+  }
+
+  const std::wstring& program_;
+  const InstallerLog& log_;
+  LogonTaskRemoval& removal_;
+  std::vector<FoundTask> found_;
+};
 
 }  // namespace
 
@@ -152,15 +232,17 @@ LogonTaskRemoval RemoveTasksStartingProgram(const std::wstring& program, const I
   }
   // Found first and deleted afterwards, so that no deletion moves the
   // positions of the tasks still to be read.
-  for (const std::wstring& name : FindTasksStartingProgram(connection.folder.Get(), program, log)) {
+  TaskTreeSearch search(program, log, removal);
+  search.Search(connection.folder, L"");
+  for (const FoundTask& task : search.found()) {
     const HRESULT deleted =
-        CallWithComString(name, [&](BSTR task) { return connection.folder->DeleteTask(task, 0); });
+        CallWithComString(task.name, [&](BSTR name) { return task.folder->DeleteTask(name, 0); });
     if (SUCCEEDED(deleted)) {
-      removal.removed.push_back(name);
-      log(L"Removed the logon task " + Quoted(name) + L", which started " + program + L".");
+      removal.removed.push_back(task.path);
+      log(L"Removed the logon task " + Quoted(task.path) + L", which started " + program + L".");
     } else {
-      removal.left.push_back(name);
-      log(L"Could not remove the logon task " + Quoted(name) + L" (" + Code(deleted) +
+      removal.left.push_back(task.path);
+      log(L"Could not remove the logon task " + Quoted(task.path) + L" (" + Code(deleted) +
           L"); it still starts " + program + L". The uninstall goes on.");
     }
   }

@@ -1,8 +1,11 @@
 #include "standin/task_scheduler/folder_object.h"
 
+#include <set>
 #include <string>
+#include <vector>
 
 #include "standin/task_scheduler/definition_object.h"
+#include "standin/task_scheduler/folder_collection_object.h"
 #include "standin/task_scheduler/registered_task_collection_object.h"
 #include "standin/task_scheduler/registered_task_object.h"
 
@@ -38,6 +41,47 @@ bool IsEmpty(const VARIANT& value) { return value.vt == VT_EMPTY || value.vt == 
 
 }  // namespace
 
+std::wstring FolderObject::InFolder(const std::wstring& name) const {
+  return path_.empty() || name.empty() ? name : path_ + L"\\" + name;
+}
+
+HRESULT FolderObject::get_Path(BSTR* path) {
+  if (path == nullptr) {
+    return E_POINTER;
+  }
+  *path = SysAllocString((L"\\" + path_).c_str());
+  return *path != nullptr ? S_OK : E_OUTOFMEMORY;
+}
+
+HRESULT FolderObject::GetFolders(LONG flags, ITaskFolderCollection** folders) {
+  if (folders == nullptr) {
+    return E_POINTER;
+  }
+  *folders = nullptr;
+  const HRESULT result = model().Enter(ModelCall::kGetFolders);
+  if (FAILED(result)) {
+    return result;
+  }
+  if (flags != 0) {
+    return E_INVALIDARG;
+  }
+  const std::wstring prefix = path_.empty() ? std::wstring() : path_ + L"\\";
+  std::set<std::wstring> below;
+  for (const std::wstring& name : model().TaskNames()) {
+    if (name.compare(0, prefix.size(), prefix) != 0) {
+      continue;
+    }
+    const size_t end = name.find(L'\\', prefix.size());
+    if (end != std::wstring::npos) {
+      below.insert(name.substr(0, end));
+    }
+  }
+  HandOut(MakeModelObject<FolderCollectionObject>(shared_model(),
+                                                  std::vector<std::wstring>(below.begin(), below.end())),
+          folders);
+  return result;
+}
+
 HRESULT FolderObject::GetTask(BSTR path, IRegisteredTask** task) {
   if (task == nullptr) {
     return E_POINTER;
@@ -47,7 +91,7 @@ HRESULT FolderObject::GetTask(BSTR path, IRegisteredTask** task) {
   if (FAILED(result)) {
     return result;
   }
-  std::wstring name = TaskName(path);
+  std::wstring name = InFolder(TaskName(path));
   if (name.empty() || !model().FindTask(name)) {
     return HRESULT_FROM_WIN32(ERROR_FILE_NOT_FOUND);
   }
@@ -64,8 +108,14 @@ HRESULT FolderObject::GetTasks(LONG, IRegisteredTaskCollection** tasks) {
   if (FAILED(result)) {
     return result;
   }
-  HandOut(MakeModelObject<RegisteredTaskCollectionObject>(shared_model(), model().TaskNames()),
-          tasks);
+  const std::wstring prefix = path_.empty() ? std::wstring() : path_ + L"\\";
+  std::vector<std::wstring> here;
+  for (const std::wstring& name : model().TaskNames()) {
+    if (name.compare(0, prefix.size(), prefix) == 0 && name.find(L'\\', prefix.size()) == std::wstring::npos) {
+      here.push_back(name);
+    }
+  }
+  HandOut(MakeModelObject<RegisteredTaskCollectionObject>(shared_model(), std::move(here)), tasks);
   return result;
 }
 
@@ -77,7 +127,7 @@ HRESULT FolderObject::DeleteTask(BSTR name, LONG flags) {
   if (flags != 0) {
     return E_INVALIDARG;
   }
-  const std::wstring task = TaskName(name);
+  const std::wstring task = InFolder(TaskName(name));
   if (task.empty() || !model().DeleteTask(task)) {
     return HRESULT_FROM_WIN32(ERROR_FILE_NOT_FOUND);
   }
@@ -97,7 +147,7 @@ HRESULT FolderObject::RegisterTaskDefinition(BSTR path, ITaskDefinition* definit
   }
   // Only definitions this service made can be registered with it.
   const auto* built = dynamic_cast<DefinitionObject*>(definition);
-  const std::wstring name = TaskName(path);
+  const std::wstring name = InFolder(TaskName(path));
   if (built == nullptr || name.empty()) {
     return E_INVALIDARG;
   }

@@ -1,5 +1,8 @@
-// ITaskFolder for the root folder ("\"): finding, listing, registering and
-// deleting tasks.
+// ITaskFolder for the root folder ("\") or one below it: finding, listing,
+// registering and deleting tasks, and listing the folders below. A task in a
+// folder below the root is a task whose name in the model is its path
+// relative to the root ("Tidewell\Corvane"); a folder exists while a task
+// is in it or below it.
 #ifndef CORVANE_STANDIN_TASK_SCHEDULER_FOLDER_OBJECT_H_
 #define CORVANE_STANDIN_TASK_SCHEDULER_FOLDER_OBJECT_H_
 
@@ -11,8 +14,10 @@ namespace corvane::standin {
 
 class FolderObject final : public ModelObject<ITaskFolder> {
  public:
-  explicit FolderObject(std::shared_ptr<TaskSchedulerModel> model)
-      : ModelObject(std::move(model)) {}
+  // `path` relative to the root, without backslashes at its ends; empty
+  // for the root.
+  explicit FolderObject(std::shared_ptr<TaskSchedulerModel> model, std::wstring path = {})
+      : ModelObject(std::move(model)), path_(std::move(path)) {}
 
   // Fails for a task that does not exist.
   HRESULT STDMETHODCALLTYPE GetTask(BSTR path, IRegisteredTask** task) override;
@@ -28,9 +33,12 @@ class FolderObject final : public ModelObject<ITaskFolder> {
                                                    IRegisteredTask** task) override;
 
   HRESULT STDMETHODCALLTYPE get_Name(BSTR*) override { return E_NOTIMPL; }
-  HRESULT STDMETHODCALLTYPE get_Path(BSTR*) override { return E_NOTIMPL; }
+  // "\" for the root, "\Tidewell" for a folder below it.
+  HRESULT STDMETHODCALLTYPE get_Path(BSTR* path) override;
   HRESULT STDMETHODCALLTYPE GetFolder(BSTR, ITaskFolder**) override { return E_NOTIMPL; }
-  HRESULT STDMETHODCALLTYPE GetFolders(LONG, ITaskFolderCollection**) override { return E_NOTIMPL; }
+  // The folders right below this one, by name; `flags` is reserved and
+  // must be 0.
+  HRESULT STDMETHODCALLTYPE GetFolders(LONG flags, ITaskFolderCollection** folders) override;
   HRESULT STDMETHODCALLTYPE CreateFolder(BSTR, VARIANT, ITaskFolder**) override {
     return E_NOTIMPL;
   }
@@ -41,6 +49,12 @@ class FolderObject final : public ModelObject<ITaskFolder> {
   }
   HRESULT STDMETHODCALLTYPE GetSecurityDescriptor(LONG, BSTR*) override { return E_NOTIMPL; }
   HRESULT STDMETHODCALLTYPE SetSecurityDescriptor(BSTR, LONG) override { return E_NOTIMPL; }
+
+ private:
+  // The model's name of a task of this folder.
+  std::wstring InFolder(const std::wstring& name) const;
+
+  const std::wstring path_;
 };
 
 }  // namespace corvane::standin

@@ -20,6 +20,9 @@
   X(GetTasks, "ITaskFolder::GetTasks")                                              \
   X(DeleteTask, "ITaskFolder::DeleteTask")                                          \
   X(RegisterTaskDefinition, "ITaskFolder::RegisterTaskDefinition")                  \
+  X(GetFolders, "ITaskFolder::GetFolders")                                          \
+  X(GetFolderCount, "ITaskFolderCollection::get_Count")                             \
+  X(GetFolderItem, "ITaskFolderCollection::get_Item")                               \
   X(GetTaskCount, "IRegisteredTaskCollection::get_Count")                           \
   X(GetTaskItem, "IRegisteredTaskCollection::get_Item")                             \
   X(GetTaskName, "IRegisteredTask::get_Name")                                       \

@@ -24,9 +24,13 @@ HRESULT RegisteredTaskCollectionObject::get_Item(VARIANT index, IRegisteredTask*
   if (index.vt == VT_BSTR) {
     name = index.bstrVal != nullptr ? std::wstring(index.bstrVal, SysStringLen(index.bstrVal))
                                     : std::wstring();
-    if (std::find(names_.begin(), names_.end(), name) == names_.end()) {
+    const auto found = std::find_if(names_.begin(), names_.end(), [&](const std::wstring& path) {
+      return path.substr(path.rfind(L'\\') + 1) == name;
+    });
+    if (found == names_.end()) {
       return E_INVALIDARG;
     }
+    name = *found;
   } else {
     VARIANT position;
     VariantInit(&position);

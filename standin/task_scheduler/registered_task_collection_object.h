@@ -1,5 +1,5 @@
-// IRegisteredTaskCollection: the tasks of the root folder as GetTasks found
-// them. Like the service's, it is a snapshot: a task deleted afterwards is
+// IRegisteredTaskCollection: the tasks of a folder as GetTasks found them
+// (by their paths relative to the root). Like the service's, it is a snapshot: a task deleted afterwards is
 // still listed, and reading it then fails.
 #ifndef CORVANE_STANDIN_TASK_SCHEDULER_REGISTERED_TASK_COLLECTION_OBJECT_H_
 #define CORVANE_STANDIN_TASK_SCHEDULER_REGISTERED_TASK_COLLECTION_OBJECT_H_

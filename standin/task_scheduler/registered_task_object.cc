@@ -53,7 +53,7 @@ HRESULT RegisteredTaskObject::get_Definition(ITaskDefinition** definition) {
 }
 
 HRESULT RegisteredTaskObject::get_Name(BSTR* name) {
-  return GetText(model(), ModelCall::kGetTaskName, name_, name);
+  return GetText(model(), ModelCall::kGetTaskName, name_.substr(name_.rfind(L'\\') + 1), name);
 }
 
 }  // namespace corvane::standin

@@ -1,5 +1,5 @@
-// IRegisteredTask: a task of the root folder, looked up by name on every
-// call, so it sees what the service holds at that moment.
+// IRegisteredTask: a task, looked up by its path relative to the root folder
+// on every call, so it sees what the service holds at that moment.
 #ifndef CORVANE_STANDIN_TASK_SCHEDULER_REGISTERED_TASK_OBJECT_H_
 #define CORVANE_STANDIN_TASK_SCHEDULER_REGISTERED_TASK_OBJECT_H_
 
@@ -19,7 +19,7 @@ class RegisteredTaskObject final : public ModelObject<IRegisteredTask> {
   HRESULT STDMETHODCALLTYPE put_Enabled(VARIANT_BOOL enabled) override;
   // A copy: changing it changes nothing until it is registered.
   HRESULT STDMETHODCALLTYPE get_Definition(ITaskDefinition** definition) override;
-  // The name in the root folder, without the folder's backslash.
+  // The name in its folder, without the folder's path.
   HRESULT STDMETHODCALLTYPE get_Name(BSTR* name) override;
 
   HRESULT STDMETHODCALLTYPE get_Path(BSTR*) override { return E_NOTIMPL; }

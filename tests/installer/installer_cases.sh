@@ -27,6 +27,8 @@ restart_wineserver "$log"
 
 CORVANE_INSTALLER_PACKAGE=$(windows_path "$(ls "$packages"/current/Corvane-*-x64.msi)") \
 CORVANE_INSTALLER_LOWER_PACKAGE=$(windows_path "$(ls "$packages"/lower/Corvane-*-x64.msi)") \
+CORVANE_INSTALLER_REBUILD_PACKAGE=$(windows_path "$(ls "$packages"/rebuild/Corvane-*-x64.msi)") \
+CORVANE_INSTALLER_FAILING_PACKAGE=$(windows_path "$(ls "$packages"/failing/Corvane-*-x64.msi)") \
 CORVANE_INSTALLER_BUNDLE=$(windows_path "$packages/bundle") \
 CORVANE_INSTALLER_LOWER_BUNDLE=$(windows_path "$packages/bundle-lower") \
   wine "$test_executable"

@@ -14,8 +14,10 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <thread>
 
 #include "base/com_apartment_scope.h"
+#include "base/instance_names.h"
 #include "standin/task_scheduler/server/task_scheduler_server.h"
 #include "standin/task_scheduler/task_scheduler_model.h"
 #include "standin/task_scheduler/task_store_file.h"
@@ -45,6 +47,19 @@ const Package& CurrentPackage() {
 
 const Package& LowerPackage() {
   static const Package package = ReadPackage(FromEnvironment("CORVANE_INSTALLER_LOWER_PACKAGE"));
+  return package;
+}
+
+// The bundle's package built again: the same version, another product code.
+const Package& RebuildPackage() {
+  static const Package package = ReadPackage(FromEnvironment("CORVANE_INSTALLER_REBUILD_PACKAGE"));
+  return package;
+}
+
+// The bundle's package with an action late in the script that fails an
+// uninstall given CORVANE_FAIL_LATE=1.
+const Package& FailingPackage() {
+  static const Package package = ReadPackage(FromEnvironment("CORVANE_INSTALLER_FAILING_PACKAGE"));
   return package;
 }
 
@@ -117,7 +132,12 @@ class InstallerTest : public ::testing::Test {
   static void SetUpTestSuite() {
     ASSERT_FALSE(CurrentPackage().product_code.empty()) << "no package in CORVANE_INSTALLER_PACKAGE";
     ASSERT_FALSE(LowerPackage().product_code.empty()) << "no package in CORVANE_INSTALLER_LOWER_PACKAGE";
+    ASSERT_FALSE(RebuildPackage().product_code.empty()) << "no package in CORVANE_INSTALLER_REBUILD_PACKAGE";
+    ASSERT_FALSE(FailingPackage().product_code.empty()) << "no package in CORVANE_INSTALLER_FAILING_PACKAGE";
     ASSERT_EQ(CurrentPackage().upgrade_code, LowerPackage().upgrade_code);
+    ASSERT_EQ(CurrentPackage().upgrade_code, RebuildPackage().upgrade_code);
+    ASSERT_EQ(CurrentPackage().version, RebuildPackage().version);
+    ASSERT_NE(CurrentPackage().product_code, RebuildPackage().product_code);
   }
 
   void SetUp() override {
@@ -130,6 +150,16 @@ class InstallerTest : public ::testing::Test {
   static void RemoveEveryInstallation() {
     for (const std::wstring& product : InstalledProducts(CurrentPackage().upgrade_code)) {
       RunMsiexec(L"/x " + product);
+    }
+  }
+
+  // What an installation that Wine's msiexec did not roll back leaves.
+  static void RemoveLeftovers() {
+    RemoveEveryInstallation();
+    std::error_code ignored;
+    std::filesystem::remove_all(InstallFolder(), ignored);
+    if (const auto shortcut = StartMenuShortcut()) {
+      std::filesystem::remove(*shortcut, ignored);
     }
   }
 
@@ -214,6 +244,26 @@ TEST_F(InstallerTest, TheRemovalThatAnUpgradeMakesKeepsTheLogonTask) {
   EXPECT_EQ(Tasks(), (standin::TaskTable{{L"Corvane", task}}));
 }
 
+// Every build has its own product code: a second build of the same version
+// replaces the first rather than being installed beside it.
+TEST_F(InstallerTest, ARebuildOfTheSameVersionReplacesTheInstalledOne) {
+  ASSERT_EQ(Install(CurrentPackage()).exit_code, 0u);
+
+  const MsiexecRun run = Install(RebuildPackage());
+
+  ASSERT_EQ(run.exit_code, 0u) << LogTail(run);
+  EXPECT_EQ(Installed(), std::vector<std::wstring>{RebuildPackage().product_code});
+  EXPECT_FALSE(UninstallEntry(CurrentPackage().product_code).has_value());
+  ExpectInstalled("CORVANE_INSTALLER_BUNDLE", RebuildPackage());
+
+  const MsiexecRun removal = Uninstall(RebuildPackage());
+
+  ASSERT_EQ(removal.exit_code, 0u) << LogTail(removal);
+  EXPECT_TRUE(Installed().empty());
+  EXPECT_FALSE(std::filesystem::exists(InstallFolder())) << "the install folder is still there";
+  EXPECT_FALSE(StartMenuShortcut().has_value());
+}
+
 // Wine's msiexec refuses the package as Windows does but keeps the launch
 // condition's message out of its log; the package carries it.
 TEST_F(InstallerTest, ALowerVersionIsRefusedWithAMessage) {
@@ -235,9 +285,13 @@ TEST_F(InstallerTest, UninstallRemovesEverythingAndTheTasksThatStartTheInstalled
   std::wstring shouted = installed;
   std::transform(shouted.begin(), shouted.end(), shouted.begin(), ::towupper);
   const DefinitionData other = TaskStarting(L"C:\\Windows\\notepad.exe");
+  DefinitionData shared = TaskStarting(installed);
+  shared.actions.push_back(other.actions[0]);
   StoreTask(L"Corvane", TaskStarting(installed));
   StoreTask(L"Corvane (earlier name)", TaskStarting(L"\"" + shouted + L"\""));
   StoreTask(L"Notepad", other);
+  StoreTask(L"Tidewell\\Corvane", TaskStarting(installed));
+  StoreTask(L"Tidewell\\Corvane and Notepad", shared);
 
   const MsiexecRun run = Uninstall(CurrentPackage());
 
@@ -246,8 +300,29 @@ TEST_F(InstallerTest, UninstallRemovesEverythingAndTheTasksThatStartTheInstalled
   EXPECT_FALSE(std::filesystem::exists(InstallFolder())) << "the install folder is still there";
   EXPECT_FALSE(StartMenuShortcut().has_value());
   EXPECT_FALSE(UninstallEntry(CurrentPackage().product_code).has_value());
-  EXPECT_EQ(Tasks(), (standin::TaskTable{{L"Notepad", other}}));
+  EXPECT_EQ(Tasks(), (standin::TaskTable{{L"Notepad", other}, {L"Tidewell\\Corvane and Notepad", shared}}));
   EXPECT_TRUE(LogSays(run, L"RemoveLogonTasks: Removed the logon task \"Corvane\"")) << LogTail(run);
+  EXPECT_TRUE(LogSays(run, L"RemoveLogonTasks: Removed the logon task \"Tidewell\\Corvane\"")) << LogTail(run);
+  EXPECT_TRUE(LogSays(run, L"RemoveLogonTasks: The task \"Tidewell\\Corvane and Notepad\" starts " + installed +
+                               L" beside another action; it was left in place."))
+      << LogTail(run);
+}
+
+// The tasks go only when the removal commits: an uninstall that fails after
+// the point where they used to be removed leaves them. (Windows also rolls
+// back the files and the product's registration; Wine's msiexec does not,
+// so what it leaves is cleared here.)
+TEST_F(InstallerTest, AnUninstallThatFailsLateLeavesTheLogonTasks) {
+  ASSERT_EQ(Install(FailingPackage()).exit_code, 0u);
+  const DefinitionData task = TaskStarting(InstalledExecutable().native());
+  StoreTask(L"Corvane", task);
+  StoreTask(L"Tidewell\\Corvane", task);
+
+  const MsiexecRun run = Uninstall(FailingPackage(), L"CORVANE_FAIL_LATE=1");
+
+  EXPECT_EQ(run.exit_code, kInstallFailure) << LogTail(run);
+  EXPECT_EQ(Tasks(), (standin::TaskTable{{L"Corvane", task}, {L"Tidewell\\Corvane", task}}));
+  RemoveLeftovers();
 }
 
 TEST_F(InstallerTest, ATaskThatCannotBeRemovedIsLoggedAndDoesNotBlockTheUninstall) {
@@ -267,17 +342,98 @@ TEST_F(InstallerTest, ATaskThatCannotBeRemovedIsLoggedAndDoesNotBlockTheUninstal
   EXPECT_TRUE(LogSays(run, L"Could not remove the logon task \"Corvane\" (0x80070005)")) << LogTail(run);
 }
 
-// Corvane, shown or in the tray, is asked to close first and ends as after
-// a user's close; then its files are replaced or removed.
+// Started suspended, the installed corvane.exe is a host that never ends
+// when asked; `ended_by_the_close_event` makes it one that ends at once when
+// the close event is signalled, as every host does.
+class ScriptedInstalledProcess {
+ public:
+  explicit ScriptedInstalledProcess(bool ended_by_the_close_event) {
+    std::wstring command_line = L"\"" + InstalledExecutable().native() + L"\" --tray";
+    STARTUPINFOW startup{};
+    startup.cb = sizeof(startup);
+    PROCESS_INFORMATION info{};
+    if (!CreateProcessW(nullptr, command_line.data(), nullptr, nullptr, FALSE, CREATE_SUSPENDED, nullptr,
+                        InstallFolder().c_str(), &startup, &info)) {
+      ADD_FAILURE() << "corvane.exe did not start: " << GetLastError();
+      return;
+    }
+    CloseHandle(info.hThread);
+    process_ = info.hProcess;
+    if (ended_by_the_close_event) {
+      // As a host does: made with an access list for the system and
+      // administrators only.
+      event_ = CreateEventW(nullptr, TRUE, FALSE, kInstallerCloseEventName);
+      stop_ = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+      watcher_ = std::thread([this] {
+        const HANDLE both[] = {event_, stop_};
+        if (WaitForMultipleObjects(2, both, FALSE, INFINITE) == WAIT_OBJECT_0) {
+          TerminateProcess(process_, 0);
+        }
+      });
+    }
+  }
+
+  ~ScriptedInstalledProcess() {
+    if (watcher_.joinable()) {
+      SetEvent(stop_);
+      watcher_.join();
+    }
+    if (process_ != nullptr) {
+      TerminateProcess(process_, 99);
+      WaitForSingleObject(process_, 10000);
+      CloseHandle(process_);
+    }
+    for (const HANDLE handle : {event_, stop_}) {
+      if (handle != nullptr) {
+        CloseHandle(handle);
+      }
+    }
+  }
+
+  ScriptedInstalledProcess(const ScriptedInstalledProcess&) = delete;
+  ScriptedInstalledProcess& operator=(const ScriptedInstalledProcess&) = delete;
+
+  bool Ended() const { return process_ != nullptr && WaitForSingleObject(process_, 0) == WAIT_OBJECT_0; }
+  // Whether the close event is signalled now; false when there is none.
+  bool CloseRequested() const { return event_ != nullptr && WaitForSingleObject(event_, 0) == WAIT_OBJECT_0; }
+
+ private:
+  HANDLE process_ = nullptr;
+  HANDLE event_ = nullptr;
+  HANDLE stop_ = nullptr;
+  std::thread watcher_;
+};
+
+// The installer's side of the close event, seen without a host: a running
+// corvane.exe that ends when the event is signalled is waited for, and the
+// event is reset afterwards, so that a Corvane started later runs.
+TEST_F(InstallerTest, TheCloseEventIsSignalledWaitedUponAndReset) {
+  ASSERT_EQ(Install(CurrentPackage()).exit_code, 0u);
+  ScriptedInstalledProcess running(true);
+
+  const MsiexecRun run = Uninstall(CurrentPackage());
+
+  ASSERT_EQ(run.exit_code, 0u) << LogTail(run);
+  EXPECT_TRUE(running.Ended());
+  EXPECT_FALSE(running.CloseRequested()) << "the close event was left signalled";
+  EXPECT_TRUE(LogSays(run, L"Corvane was running; it was asked to close and has ended")) << LogTail(run);
+  EXPECT_FALSE(std::filesystem::exists(InstallFolder()));
+}
+
+// Corvane, shown or in the tray, at any window height, ends when the
+// installer asks it to and exits with 0; then its files are replaced or
+// removed. At 720 logical pixels a WM_CLOSE would only hide it.
 TEST_F(InstallerTest, ARunningHostEndsBeforeItsFilesAreReplacedOrRemoved) {
   struct Case {
     const char* what;
     bool upgrade;
     std::vector<std::wstring> arguments;
+    int outer_height;
   };
   const Case cases[] = {
-      {"upgrade of a shown host", true, {}},
-      {"uninstall of a host in the tray", false, {L"--tray"}},
+      {"upgrade of a shown host", true, {}, 0},
+      {"uninstall of a host in the tray", false, {L"--tray"}, 0},
+      {"uninstall of a host 720 logical pixels high", false, {}, 720},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -286,24 +442,37 @@ TEST_F(InstallerTest, ARunningHostEndsBeforeItsFilesAreReplacedOrRemoved) {
     ASSERT_EQ(Install(before).exit_code, 0u);
     auto host = InstalledHost::Start(InstalledExecutable(), c.arguments);
     ASSERT_TRUE(host);
-    ASSERT_NE(host->WaitForWindow(false), nullptr);
+    const HWND window = host->WaitForWindow(false);
+    ASSERT_NE(window, nullptr);
+    if (c.outer_height != 0) {
+      // The prefix's DPI is 96: logical pixels are physical ones.
+      RECT rect{};
+      GetWindowRect(window, &rect);
+      SetWindowPos(window, nullptr, 0, 0, rect.right - rect.left, c.outer_height,
+                   SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    }
 
     const MsiexecRun run = c.upgrade ? Install(CurrentPackage()) : Uninstall(CurrentPackage());
 
     ASSERT_EQ(run.exit_code, 0u) << LogTail(run);
-    EXPECT_EQ(host->WaitForExit(std::chrono::milliseconds(0)), 0u) << "the host did not end as after a close";
-    EXPECT_TRUE(LogSays(run, L"Corvane was running; it was asked to close and has ended.")) << LogTail(run);
+    EXPECT_EQ(host->WaitForExit(std::chrono::milliseconds(0)), 0u) << "the host did not end with 0";
     if (c.upgrade) {
       ExpectInstalled("CORVANE_INSTALLER_BUNDLE", CurrentPackage());
     } else {
+      EXPECT_TRUE(LogSays(run, L"Corvane was running; it was asked to close and has ended")) << LogTail(run);
       EXPECT_FALSE(std::filesystem::exists(InstallFolder()));
     }
   }
 }
 
-// A host that does not end when asked (here the window_manager plugin takes
-// the close over) makes the installer stop with a message before anything
-// is replaced or removed.
+// A corvane.exe that does not end when asked (started suspended here) makes
+// the installer stop with a message. An upgrade stops in the removal of the
+// earlier version, which its own package makes with its own wait. On
+// Windows that happens before anything is replaced or removed: the action is
+// the first of the script (see package_tables.sh). Wine's msiexec carries
+// out the standard actions as it meets them and runs only the custom actions
+// from the script, at its end, so here the files are already touched and
+// the failure is not rolled back; that part is not asserted.
 TEST_F(InstallerTest, AHostThatDoesNotEndStopsTheInstallerWithNothingChanged) {
   struct Case {
     const char* what;
@@ -313,22 +482,20 @@ TEST_F(InstallerTest, AHostThatDoesNotEndStopsTheInstallerWithNothingChanged) {
     SCOPED_TRACE(c.what);
     RemoveEveryInstallation();
     ASSERT_EQ(Install(LowerPackage()).exit_code, 0u);
-    auto host = InstalledHost::Start(InstalledExecutable());
-    ASSERT_TRUE(host);
-    ASSERT_NE(host->WaitForWindow(true), nullptr);
-    ASSERT_EQ(host->Call("standin/window_manager", "setPreventClose", EncodableValue(true)).kind,
-              MethodAnswer::Kind::kSuccess);
+    ScriptedInstalledProcess stuck(false);
 
     const MsiexecRun run = c.upgrade ? Install(CurrentPackage(), L"CLOSE_WAIT_SECONDS=3")
                                      : Uninstall(LowerPackage(), L"CLOSE_WAIT_SECONDS=3");
 
-    EXPECT_EQ(run.exit_code, kInstallFailure);
-    EXPECT_TRUE(LogSays(run, L"Corvane is still running: it was asked to close but did not end within 3 seconds."))
-        << LogTail(run);
-    EXPECT_FALSE(host->WaitForExit(std::chrono::milliseconds(0)).has_value()) << "the host ended after all";
-    EXPECT_EQ(Installed(), std::vector<std::wstring>{LowerPackage().product_code});
-    ExpectInstalled("CORVANE_INSTALLER_LOWER_BUNDLE", LowerPackage());
+    EXPECT_EQ(run.exit_code, kInstallFailure) << LogTail(run);
+    if (!c.upgrade) {
+      EXPECT_TRUE(
+          LogSays(run, L"Corvane is still running: it was asked to close but did not end within 3 seconds."))
+          << LogTail(run);
+    }
+    EXPECT_FALSE(stuck.Ended()) << "the process ended after all";
   }
+  RemoveLeftovers();
 }
 
 }  // namespace

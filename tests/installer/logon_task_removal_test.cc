@@ -62,7 +62,9 @@ class LogonTaskRemovalTest : public TaskSchedulerModelTest {
   std::vector<std::wstring> log_;
 };
 
-TEST_F(LogonTaskRemovalTest, RemovesEveryTaskThatStartsTheInstalledExecutableAndNoOther) {
+// In any folder of the tree; a task that starts it beside something else is
+// someone else's too, and stays.
+TEST_F(LogonTaskRemovalTest, RemovesEveryTaskThatStartsOnlyTheInstalledExecutableAndNoOther) {
   struct Task {
     const wchar_t* name;
     DefinitionData definition;
@@ -70,11 +72,19 @@ TEST_F(LogonTaskRemovalTest, RemovesEveryTaskThatStartsTheInstalledExecutableAnd
   };
   DefinitionData com_handler = Starting({kInstalled});
   com_handler.actions[0].type = TASK_ACTION_COM_HANDLER;
+  DefinitionData beside_handler = Starting({kInstalled, kInstalled});
+  beside_handler.actions[1].type = TASK_ACTION_COM_HANDLER;
   const Task tasks[] = {
       {L"Corvane", LogonTaskShape(kInstalled), true},
       {L"Corvane (earlier name)", Starting({L"C:\\PROGRAM FILES\\CORVANE\\CORVANE.EXE"}), true},
       {L"Quoted", Starting({L"\"C:\\Program Files\\Corvane\\corvane.exe\""}), true},
-      {L"Second action", Starting({L"C:\\Windows\\notepad.exe", kInstalled}), true},
+      {L"Twice", Starting({kInstalled, L"\"C:\\Program Files\\Corvane\\corvane.exe\""}), true},
+      {L"Tidewell\\Corvane", LogonTaskShape(kInstalled), true},
+      {L"Tidewell\\Deeper\\Corvane", LogonTaskShape(kInstalled), true},
+      {L"Second action", Starting({L"C:\\Windows\\notepad.exe", kInstalled}), false},
+      {L"Tidewell\\Second action", Starting({kInstalled, L"C:\\Windows\\notepad.exe"}), false},
+      {L"Beside a handler", beside_handler, false},
+      {L"Tidewell\\Notepad", Starting({L"C:\\Windows\\notepad.exe"}), false},
       {L"Notepad", Starting({L"C:\\Windows\\notepad.exe"}), false},
       {L"Beta", Starting({L"C:\\Program Files\\Corvane Beta\\corvane.exe"}), false},
       {L"Old copy", Starting({L"C:\\Program Files\\Corvane\\corvane.exe.old"}), false},
@@ -96,9 +106,16 @@ TEST_F(LogonTaskRemovalTest, RemovesEveryTaskThatStartsTheInstalledExecutableAnd
     }
   }
   EXPECT_EQ(Remaining(), kept);
-  EXPECT_EQ(removal.removed.size(), 4u);
+  EXPECT_EQ(removal.removed.size(), 6u);
   EXPECT_TRUE(removal.left.empty());
-  EXPECT_EQ(log_.size(), 4u) << LogText();
+  EXPECT_EQ(removal.shared,
+            (std::vector<std::wstring>{L"Beside a handler", L"Second action", L"Tidewell\\Second action"}));
+  for (const std::wstring& name : removal.shared) {
+    EXPECT_TRUE(Logged(L"The task \"" + name + L"\" starts " + std::wstring(kInstalled) +
+                       L" beside another action; it was left in place."))
+        << LogText();
+  }
+  EXPECT_EQ(log_.size(), 9u) << LogText();
 }
 
 TEST_F(LogonTaskRemovalTest, ATaskThatCannotBeDeletedIsLoggedAndTheUninstallGoesOn) {
@@ -148,6 +165,33 @@ TEST_F(LogonTaskRemovalTest, WhatCannotBeReadIsLoggedAndLeftInPlace) {
     EXPECT_EQ(Remaining(), std::set<std::wstring>{L"Corvane"});
     EXPECT_TRUE(removal.removed.empty());
     EXPECT_EQ(model().Calls(ModelCall::kDeleteTask), 0);
+    EXPECT_TRUE(Logged(c.logged)) << LogText();
+  }
+}
+
+// A folder that cannot be listed or read keeps its tasks; the rest of the
+// tree is still searched.
+TEST_F(LogonTaskRemovalTest, AFolderThatCannotBeReadKeepsItsTasks) {
+  struct Case {
+    ModelCall fault;
+    const wchar_t* logged;
+  };
+  const Case cases[] = {
+      {ModelCall::kGetFolders, L"Could not list the folders below the root task folder (0x80004005)"},
+      {ModelCall::kGetFolderCount, L"Could not list the folders below the root task folder (0x80004005)"},
+      {ModelCall::kGetFolderItem, L"Could not read folder 1 below the root task folder (0x80004005)"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << "failing " << c.fault);
+    ResetModel();
+    model().StoreTask(L"Corvane", LogonTaskShape(kInstalled));
+    model().StoreTask(L"Tidewell\\Corvane", LogonTaskShape(kInstalled));
+    model().Inject(c.fault, E_FAIL);
+
+    const LogonTaskRemoval removal = Remove();
+
+    EXPECT_EQ(Remaining(), std::set<std::wstring>{L"Tidewell\\Corvane"});
+    EXPECT_EQ(removal.removed, std::vector<std::wstring>{L"Corvane"});
     EXPECT_TRUE(Logged(c.logged)) << LogText();
   }
 }

@@ -1,0 +1,103 @@
+#!/usr/bin/env bash
+# What the package's own tables say, read with msiinfo, so that a change to
+# the upgrade bounds or to where the custom actions run is seen without
+# Windows:
+#   - the version of the package itself lies inside the upgrade row's bounds
+#     (a rebuild of the same version replaces the installed one), and a
+#     higher one in the row that refuses the package;
+#   - Corvane is closed as the system, in the script, after InstallInitialize
+#     and before any file is replaced or removed, and the earlier version is
+#     removed before the script starts;
+#   - the logon tasks go at commit, or at once where rollback is disabled.
+#   package_tables.sh <folder of make_test_packages.sh>
+set -euo pipefail
+out=$1
+msi=$(ls "$out"/current/Corvane-*-x64.msi)
+version=$(basename "$msi" | sed -E 's/^Corvane-(.*)-x64\.msi$/\1/')
+failed=0
+fail() {
+  echo "FAILED: $*"
+  failed=1
+}
+
+# Rows of a table, without the three header lines, with its fields
+# separated by "|" (a tab in IFS would fold empty fields away).
+rows() { msiinfo export "$msi" "$1" | tail -n +4 | tr -d '\r' | tr '\t' '|'; }
+
+# -1, 0 or 1 as version $1 is below, equal to or above $2 (three fields).
+compare() {
+  local IFS=.
+  local -a a=($1) b=($2)
+  for i in 0 1 2; do
+    if [ "${a[i]:-0}" -lt "${b[i]:-0}" ]; then echo -1; return; fi
+    if [ "${a[i]:-0}" -gt "${b[i]:-0}" ]; then echo 1; return; fi
+  done
+  echo 0
+}
+
+# Whether version $1 lies inside the bounds of an Upgrade row.
+inside() {
+  local version=$1 minimum=$2 maximum=$3 attributes=$4 low high
+  if [ -n "$minimum" ]; then
+    low=$(compare "$version" "$minimum")
+    if [ "$low" -lt 0 ] || { [ "$low" -eq 0 ] && [ $((attributes & 0x100)) -eq 0 ]; }; then return 1; fi
+  fi
+  if [ -n "$maximum" ]; then
+    high=$(compare "$version" "$maximum")
+    if [ "$high" -gt 0 ] || { [ "$high" -eq 0 ] && [ $((attributes & 0x200)) -eq 0 ]; }; then return 1; fi
+  fi
+  return 0
+}
+
+IFS=. read -r major minor build <<<"$version"
+higher=$major.$minor.$((build + 1))
+lower=0.0.0
+while IFS='|' read -r _ minimum maximum _ attributes _ property; do
+  attributes=${attributes:-0}
+  case $property in
+    WIX_UPGRADE_DETECTED)
+      [ $((attributes & 0x2)) -eq 0 ] || fail "the upgrade row only detects"
+      inside "$version" "$minimum" "$maximum" "$attributes" ||
+        fail "a rebuild of $version is not replaced: the upgrade row holds $minimum to $maximum (attributes $attributes)"
+      inside "$lower" "$minimum" "$maximum" "$attributes" || fail "version $lower is not replaced"
+      inside "$higher" "$minimum" "$maximum" "$attributes" && fail "a higher version $higher would be replaced"
+      ;;
+    WIX_DOWNGRADE_DETECTED)
+      [ $((attributes & 0x2)) -ne 0 ] || fail "the downgrade row removes"
+      inside "$higher" "$minimum" "$maximum" "$attributes" || fail "a higher version $higher is not refused"
+      inside "$version" "$minimum" "$maximum" "$attributes" && fail "the same version $version is refused"
+      ;;
+  esac
+  echo "Upgrade row $property: $minimum to $maximum, attributes $attributes"
+done < <(rows Upgrade)
+
+declare -A sequence type
+while IFS='|' read -r action _ number; do sequence[$action]=$number; done < <(rows InstallExecuteSequence)
+while IFS='|' read -r action kind _; do type[$action]=$kind; done < <(rows CustomAction)
+
+before() { [ -n "${sequence[$1]:-}" ] && [ -n "${sequence[$2]:-}" ] && [ "${sequence[$1]}" -lt "${sequence[$2]}" ]; }
+# In-script 0x400, rollback 0x100, commit 0x200, no impersonation 0x800.
+in_script() { [ $((${type[$1]:-0} & 0xF00)) -eq $((0xC00 | $2)) ]; }
+
+before RemoveExistingProducts InstallInitialize || fail "the earlier version is not removed before the script starts"
+before InstallInitialize CloseRunningCorvane || fail "CloseRunningCorvane does not run in the script"
+before SetCloseRunningCorvaneData CloseRunningCorvane || fail "CloseRunningCorvane gets no data"
+for touching in RemoveFiles InstallFiles RemoveShortcuts CreateShortcuts RemoveRegistryValues WriteRegistryValues; do
+  if [ -n "${sequence[$touching]:-}" ] || [ "$touching" = RemoveFiles ] || [ "$touching" = InstallFiles ]; then
+    before CloseRunningCorvane "$touching" || fail "CloseRunningCorvane does not run before $touching"
+  fi
+done
+in_script CloseRunningCorvane 0 || fail "CloseRunningCorvane is not deferred as the system (type ${type[CloseRunningCorvane]:-none})"
+[ $((${type[CloseRunningCorvane]:-0} & 0x40)) -eq 0 ] || fail "a failure of CloseRunningCorvane is ignored"
+in_script RemoveLogonTasks 0x200 || fail "RemoveLogonTasks does not run at commit as the system (type ${type[RemoveLogonTasks]:-none})"
+before SetRemoveLogonTasksData RemoveLogonTasks || fail "RemoveLogonTasks gets no data"
+in_script RemoveLogonTasksNow 0 || fail "RemoveLogonTasksNow is not deferred as the system (type ${type[RemoveLogonTasksNow]:-none})"
+conditions=$(rows InstallExecuteSequence)
+grep -q '^RemoveLogonTasks|.*AND NOT RollbackDisabled|' <<<"$conditions" ||
+  fail "RemoveLogonTasks is not kept for an installation with rollback"
+grep -q '^RemoveLogonTasksNow|.*AND RollbackDisabled|' <<<"$conditions" ||
+  fail "RemoveLogonTasksNow is not kept for an installation without rollback"
+for action in CloseRunningCorvane RemoveExistingProducts InstallInitialize RemoveLogonTasks RemoveLogonTasksNow RemoveFiles; do
+  echo "$action: sequence ${sequence[$action]:-none}, type ${type[$action]:-standard}"
+done
+exit $failed
