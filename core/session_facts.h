@@ -5,6 +5,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <mutex>
 
 #include "core/core_session.h"
 
@@ -25,6 +26,11 @@ struct SessionFacts {
   // click through, and a late switch-off overwrite what a following
   // switch-on stored.
   std::atomic<bool> switch_off_running{false};
+  // Held by a switch-on from its last look at the end of the process through
+  // its call into the core and the state it stores, and by the last unload
+  // while it reads the state: a switch-on either finishes before the unload
+  // switches off or never reaches the core.
+  std::timed_mutex switch_on_gate;
 };
 
 SessionFacts& TheSessionFacts();
