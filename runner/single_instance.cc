@@ -1,5 +1,7 @@
 #include "runner/single_instance.h"
 
+#include <utility>
+
 #include "base/instance_names.h"
 
 namespace corvane {

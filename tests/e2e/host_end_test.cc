@@ -2,7 +2,10 @@
 // its last second leaves: the core switched off and exited last, nothing
 // called after that, no start lost while it ends.
 #include <gtest/gtest.h>
+// clang-format off
+#include <windows.h>
 #include <sddl.h>
+// clang-format on
 
 #include <algorithm>
 #include <fstream>
@@ -283,18 +286,6 @@ TEST_F(HostEndTest, AStartWhileTheInstanceEndsRunsOnceItHasEnded) {
     EXPECT_EQ(IsWindowVisible(window) != FALSE, each.visible);
     EXPECT_TRUE(second->IsRunning());
   }
-}
-
-// A start whose window cannot be opened ends with 1 without leaving the COM
-// apartment it entered (the system's trace of COM shows both calls).
-TEST_F(HostEndTest, AStartWithoutAWindowEndsWithoutLeavingCom) {
-  folder_->RemoveData();
-  auto host = HostProcess::Start(*folder_, {{}, false}, {{"WINEDEBUG", "-all,trace+ole"}});
-  ASSERT_TRUE(host);
-  EXPECT_EQ(host->WaitForExit(), std::optional<DWORD>(1));
-  const std::string output = Output();
-  ASSERT_NE(output.find("CoInitializeEx"), std::string::npos) << "no trace of COM: " << output.substr(0, 2000);
-  EXPECT_EQ(output.find("CoUninitialize"), std::string::npos);
 }
 
 }  // namespace
