@@ -168,7 +168,8 @@ TEST_F(HostEndTest, ThePlatformsCloseAndTheInstallersRequestEndTheHostAtAnyHeigh
 TEST_F(HostEndTest, TheInstallersCloseEventRefusesAllButTheSystemAndAdministrators) {
   auto host = HostProcess::Start(*folder_);
   ASSERT_TRUE(host);
-  ASSERT_NE(host->WaitForWindow(false), nullptr);
+  // Shown once the message loop runs, after the host opened the event.
+  ASSERT_NE(host->WaitForWindow(true), nullptr);
   const HANDLE event = OpenEventW(READ_CONTROL, FALSE, kInstallerCloseEventName);
   ASSERT_NE(event, nullptr) << GetLastError();
 
