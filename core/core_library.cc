@@ -1,5 +1,6 @@
 #include "core/core_library.h"
 
+#include <chrono>
 #include <memory>
 #include <mutex>
 
@@ -17,16 +18,27 @@ CoreLibraryState& TheCoreLibraryState() {
   return state.get();
 }
 
+namespace {
+
+const EntryPoints kNoEntryPoints;
+
+}  // namespace
+
 CoreLibrary::Hold CoreLibrary::Acquire() {
   auto& state = TheCoreLibraryState();
-  return Hold(std::shared_lock(state.table_lock), &state.table);
+  std::shared_lock lock(state.table_lock);
+  // Read under the hold: a call admitted beside a last unload that could not
+  // take the table must not start anything in the core.
+  if (state.closed) {
+    return Hold(std::shared_lock<TableLock>(), &kNoEntryPoints);
+  }
+  return Hold(std::move(lock), &state.table);
 }
 
 CoreLibrary::Hold CoreLibrary::TryAcquire() {
-  static const EntryPoints kNoEntryPoints;
   auto& state = TheCoreLibraryState();
   std::shared_lock lock(state.table_lock, std::try_to_lock);
-  if (!lock.owns_lock()) {
+  if (!lock.owns_lock() || state.closed) {
     return Hold(std::shared_lock<TableLock>(), &kNoEntryPoints);
   }
   return Hold(std::move(lock), &state.table);
@@ -37,7 +49,8 @@ bool UnloadWithinLimit(CoreLibraryState& state) {
   if (!exclusive.try_lock_for(UnloadWaitLimit())) {
     return false;
   }
-  // Outcomes are dropped: an unload goes on whatever the core answers.
+  // Outcomes are dropped: an unload goes on whatever the core answers. With
+  // the table held exclusively no switch-on is inside the core.
   CoreSession::SwitchOffWith(state.table);
   CoreSession::ExitWith(state.table);
   if (state.module != nullptr) {
@@ -59,12 +72,16 @@ void UnloadForGood(CoreLibraryState& state) {
   // running once the process is gone, so it is still switched off and exited
   // beside the stuck call, as calls from several threads may be. When a
   // reload holds the table itself, stuck in the core, the table may not be
-  // read: then nothing is called.
+  // read: then nothing is called. Calls that waited for the table are
+  // admitted beside this one; they find the end begun and leave the core
+  // alone. A switch-on inside the core already is waited for within the same
+  // limit, so that the switch-off reads what it switched on.
+  const auto deadline = std::chrono::steady_clock::now() + UnloadWaitLimit();
   std::shared_lock hold(state.table_lock, std::defer_lock);
   if (!hold.try_lock_for(UnloadWaitLimit())) {
     return;
   }
-  CoreSession::SwitchOffWith(state.table);
+  CoreSession::SwitchOffAtTheEnd(state.table, deadline);
   CoreSession::ExitWith(state.table);
 }
 
@@ -91,6 +108,10 @@ void CoreLibrary::Unload(bool ending) {
     return;
   }
   finished->WaitFor(2 * UnloadWaitLimit());
+}
+
+bool CoreLibrary::HasEnded() {
+  return TheCoreLibraryState().closed;
 }
 
 bool CoreLibrary::IsLoaded() {

@@ -34,10 +34,13 @@ class CoreLibrary {
   };
 
   // For workers: waits while a load stores its table or an unload runs.
+  // Once the process's last unload has begun, every slot shows empty: no new
+  // call reaches the core, and each answers as when the library is gone.
   static Hold Acquire();
 
   // For the platform thread, which never waits: while the table is taken
-  // exclusively, the hold shows every slot empty.
+  // exclusively, and once the last unload has begun, the hold shows every
+  // slot empty.
   static Hold TryAcquire();
 
   // "access": loads (or reloads) app-op.dll beside the executable within the
@@ -45,10 +48,11 @@ class CoreLibrary {
   // the call's worker. Two loads run one after the other.
   static void Load(const SharedReply& reply);
 
-  // The process's last unload, at the end of the message loop or of the
-  // logon session; nothing at all when `ending` is false. Switches the
-  // tunnel off, exits the core, frees the library and clears the table, and
-  // from then on nothing loads it again: a load still under way is freed and
+  // The process's last unload, when the process is about to end; nothing at
+  // all when `ending` is false. From its start no new call reaches the core.
+  // Switches the tunnel off (once a switch-on inside the core has come
+  // back), exits the core, frees the library and clears the table, and from
+  // then on nothing loads it again: a load still under way is freed and
   // answered as failed. Returns within twice the unload wait limit whatever
   // the core does: the calls into the core run on a thread of their own. A
   // call that does not come back keeps the library from being freed under
@@ -60,6 +64,9 @@ class CoreLibrary {
   static void Unload(bool ending);
 
   static bool IsLoaded();
+
+  // Whether the process's last unload has begun.
+  static bool HasEnded();
 
 };
 

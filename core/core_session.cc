@@ -80,6 +80,10 @@ struct SwitchOnTexts {
 // missing.
 std::optional<int32_t> CallSwitchOn(bool proxy) {
   const auto hold = CoreLibrary::Acquire();
+  std::lock_guard gate(facts.switch_on_gate);
+  if (CoreLibrary::HasEnded()) {
+    return std::nullopt;  // as when the library is gone
+  }
   const EntryPoints& core = hold.entry_points();
   if (proxy) {
     if (core.op_proxy_on == nullptr) {
@@ -184,6 +188,12 @@ CoreOutcome CoreSession::Exit() {
 
 CoreOutcome CoreSession::SwitchOffWith(const EntryPoints& table) {
   const CoreOutcome already_off{"already_tunnel_off", "Already tunnel off"};
+  // Nothing to call (no library, or the process's end has begun): the claim
+  // stays free for a switch-off that can reach the core, the unload's.
+  if (table.op_proxy_off == nullptr && table.op_tunnel_off == nullptr) {
+    return IsOn(facts.tunnel_state) ? CoreOutcome{kSymbolNotFound, "Failed to lookup tunnel off symbols"}
+                                    : already_off;
+  }
   if (facts.switch_off_running.exchange(true)) {
     return already_off;
   }
@@ -205,6 +215,22 @@ CoreOutcome CoreSession::SwitchOffWith(const EntryPoints& table) {
   }
   facts.switch_off_running = false;
   return outcome;
+}
+
+void CoreSession::SwitchOffAtTheEnd(const EntryPoints& table, std::chrono::steady_clock::time_point deadline) {
+  std::unique_lock gate(facts.switch_on_gate, std::defer_lock);
+  if (gate.try_lock_until(deadline)) {
+    SwitchOffWith(table);
+    return;
+  }
+  if (facts.switch_off_running.exchange(true)) {
+    return;
+  }
+  const auto off = facts.proxy_mode ? table.op_proxy_off : table.op_tunnel_off;
+  if (off != nullptr) {
+    off();
+  }
+  facts.switch_off_running = false;
 }
 
 CoreOutcome CoreSession::ExitWith(const EntryPoints& table) {

@@ -4,6 +4,7 @@
 #ifndef CORVANE_CORE_CORE_SESSION_H_
 #define CORVANE_CORE_CORE_SESSION_H_
 
+#include <chrono>
 #include <cstdint>
 #include <string>
 
@@ -48,6 +49,12 @@ class CoreSession {
   // exclusively and must not take it again).
   static CoreOutcome SwitchOffWith(const EntryPoints& table);
   static CoreOutcome ExitWith(const EntryPoints& table);
+
+  // The last unload's switch-off beside calls that did not come back, the
+  // table held shared: waits until `deadline` for a switch-on inside the
+  // core, so that whatever it switched on is switched off; one that is still
+  // inside then counts as on, in the mode it chose.
+  static void SwitchOffAtTheEnd(const EntryPoints& table, std::chrono::steady_clock::time_point deadline);
 
   static bool IsInitialized();
   static TunnelState State();

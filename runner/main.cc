@@ -1,6 +1,7 @@
 // The process from its first instruction to its exit code.
 #include <windows.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -10,52 +11,25 @@
 #include "app_links/app_links_plugin_c_api.h"
 #include "base/com_apartment_scope.h"
 #include "core/core_library.h"
+#include "core/load_settings.h"
 #include "runner/debug_console.h"
 #include "runner/engine_project.h"
 #include "runner/flutter_window.h"
+#include "runner/installer_close_watch.h"
 #include "runner/library_search.h"
 #include "runner/process_arguments.h"
+#include "runner/restart_registration.h"
+#include "runner/single_instance.h"
 
 namespace {
 
 constexpr wchar_t kTitle[] = L"Corvane";
 constexpr corvane::Win32Window::Point kOrigin{30, 30};
 constexpr corvane::Win32Window::Size kSize{420, 719};
-
-int RunApplication() {
-  // Another instance wins: it gets this launch's app link and comes to the
-  // front, and this process does nothing else.
-  if (const HWND existing = FindWindowW(corvane::kWindowClassName, nullptr)) {
-    SendAppLink(existing);
-    corvane::Win32Window::RaiseExistingWindow(existing);
-    return EXIT_SUCCESS;
-  }
-
-  corvane::SetUpConsole();
-  std::optional<corvane::ComApartmentScope> apartment(std::in_place);
-
-  corvane::EngineProject project = corvane::EngineProject::InFolder(L"data");
-  project.entrypoint_arguments = corvane::ReadProcessArguments();
-
-  auto window = std::make_unique<corvane::FlutterWindow>(project);
-  if (!window->Open(kTitle, kOrigin, kSize)) {
-    return EXIT_FAILURE;
-  }
-  window->SetQuitWhenClosed(true);
-
-  MSG message;
-  while (GetMessageW(&message, nullptr, 0, 0)) {
-    TranslateMessage(&message);
-    DispatchMessageW(&message);
-  }
-
-  // The core is switched off, exited and freed before COM is left and the
-  // window (and with it the engine and the plugins) goes.
-  corvane::CoreLibrary::Unload(true);
-  apartment.reset();
-  window.reset();
-  return EXIT_SUCCESS;
-}
+// How long a start waits for an instance that holds the single-instance
+// mutex without a window: longer than an ending instance's last unload, its
+// two waits, may take.
+constexpr std::chrono::milliseconds kInstancePatience = 2 * corvane::kUnloadWaitLimit + std::chrono::seconds(10);
 
 // Detached workers may still be answering, or be stuck in the core, when the
 // shutdown order is done. Returning would have the runtime destroy static
@@ -68,6 +42,67 @@ int RunApplication() {
   TerminateProcess(GetCurrentProcess(), static_cast<UINT>(exit_code));
   // Not reached: the call ends the calling thread with the rest.
   ExitProcess(static_cast<UINT>(exit_code));
+}
+
+// Another instance wins: it gets this launch's app link and comes to the
+// front, and this process does nothing else.
+int HandOver(HWND running) {
+  SendAppLink(running);
+  corvane::Win32Window::RaiseExistingWindow(running);
+  return EXIT_SUCCESS;
+}
+
+int RunApplication() {
+  if (const HWND existing = FindWindowW(corvane::kWindowClassName, nullptr)) {
+    return HandOver(existing);
+  }
+  // An instance without a window is either starting, and shows its window
+  // soon, or ending, and lets go of the mutex when it is gone.
+  corvane::InstanceClaim claim = corvane::ClaimSingleInstance(kInstancePatience);
+  if (claim.running != nullptr) {
+    return HandOver(claim.running);
+  }
+  if (!claim.guard) {
+    return EXIT_FAILURE;
+  }
+
+  corvane::SetUpConsole();
+  std::optional<corvane::ComApartmentScope> apartment(std::in_place);
+
+  corvane::EngineProject project = corvane::EngineProject::InFolder(L"data");
+  project.entrypoint_arguments = corvane::ReadProcessArguments();
+
+  auto window = std::make_unique<corvane::FlutterWindow>(project);
+  if (!window->Open(kTitle, kOrigin, kSize)) {
+    // Nothing ran in the apartment and nothing loaded the core: the process
+    // ends as it is, without leaving COM.
+    window.reset();
+    EndProcess(EXIT_FAILURE);
+  }
+  window->SetQuitWhenClosed(true);
+  // The end of the session, or an installer's request, ends the process as
+  // a close does: the core is switched off, exited and freed while the
+  // window's thread still runs, since the process may be ended any time
+  // after this handler returns.
+  window->SetEndHandler([] { corvane::CoreLibrary::Unload(true); });
+  window->SetVisibilityHandler(corvane::RegisterRestart);
+  corvane::RegisterRestart(false);
+  const auto installer_close = corvane::InstallerCloseWatch::Start(window->window());
+
+  MSG message;
+  while (GetMessageW(&message, nullptr, 0, 0)) {
+    TranslateMessage(&message);
+    DispatchMessageW(&message);
+  }
+
+  // The window (and with it the engine and the plugins) goes first, so that
+  // a start that comes while the core is unloaded finds no window to hand
+  // over to and waits for this instance's end instead. The core is switched
+  // off, exited and freed before COM is left.
+  window.reset();
+  corvane::CoreLibrary::Unload(true);
+  apartment.reset();
+  return EXIT_SUCCESS;
 }
 
 }  // namespace

@@ -1,6 +1,5 @@
 #include "runner/win32_window.h"
 
-#include "core/core_library.h"
 #include "flutter_windows.h"
 #include "runner/system_theme.h"
 
@@ -13,6 +12,8 @@ constexpr double kBaseDpi = 96.0;
 constexpr double kHideOnlyHeight = 720.0;
 constexpr DWORD kWindowStyle = WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX;
 constexpr WORD kIconResource = 101;
+// Posted by RequestEnd.
+constexpr UINT kEndRequest = WM_APP + 1;
 
 // Main thread only, like every window operation.
 int live_windows = 0;
@@ -67,19 +68,6 @@ void Win32Window::RegisterWindowClass() {
 }
 
 bool Win32Window::Open(const std::wstring& title, Point origin, Size size) {
-  // Created owned; the handle is never closed, so the named mutex exists
-  // exactly as long as this process.
-  const HANDLE instance_mutex = CreateMutexW(nullptr, TRUE, kSingleInstanceMutexName);
-  if (GetLastError() == ERROR_ALREADY_EXISTS) {
-    if (const HWND existing = FindWindowW(kWindowClassName, nullptr)) {
-      RaiseExistingWindow(existing);
-    }
-    return false;
-  }
-  if (instance_mutex != nullptr) {
-    ReleaseMutex(instance_mutex);
-  }
-
   Teardown();
   RegisterWindowClass();
 
@@ -135,6 +123,26 @@ void Win32Window::RaiseExistingWindow(HWND window) {
   SetForegroundWindow(window);
 }
 
+void Win32Window::RequestEnd(HWND window) {
+  PostMessageW(window, kEndRequest, 0, 0);
+}
+
+void Win32Window::EndNow() {
+  if (ending_) {
+    return;
+  }
+  ending_ = true;
+  Teardown();
+  // A close may have left the native window hidden, forgotten but alive.
+  if (hooked_window_ != nullptr) {
+    DestroyWindow(hooked_window_);
+  }
+  if (on_end_) {
+    on_end_();
+  }
+  PostQuitMessage(0);
+}
+
 void Win32Window::Dismiss(bool post_quit) {
   window_ = nullptr;
   Teardown();
@@ -186,14 +194,36 @@ LRESULT Win32Window::HandleMessage(HWND hwnd, UINT message, WPARAM wparam, LPARA
       const double height = static_cast<double>(outer.bottom - outer.top) / scale_factor_;
       if (height != kHideOnlyHeight) {
         Dismiss(quit_when_closed_);
+        // An application that ends leaves no hidden window behind: a start
+        // that finds one hands over to an instance that is going away.
+        if (quit_when_closed_ && hooked_window_ != nullptr) {
+          DestroyWindow(hooked_window_);
+        }
       }
       return 0;
     }
 
+    case WM_QUERYENDSESSION:
+      return TRUE;
+
     case WM_ENDSESSION:
-      // The core must be off and exited before the session ends under it.
-      CoreLibrary::Unload(wparam != 0);
+      // Zero: the end of the session was cancelled, nothing changes.
+      if (wparam != 0) {
+        EndNow();
+      }
       break;
+
+    case kEndRequest:
+      EndNow();
+      return 0;
+
+    case WM_WINDOWPOSCHANGED: {
+      const auto* position = reinterpret_cast<const WINDOWPOS*>(lparam);
+      if (on_visibility_ && (position->flags & (SWP_SHOWWINDOW | SWP_HIDEWINDOW)) != 0) {
+        on_visibility_((position->flags & SWP_SHOWWINDOW) != 0);
+      }
+      break;  // the default sends WM_SIZE and WM_MOVE
+    }
 
     case WM_DPICHANGED: {
       const auto* suggested = reinterpret_cast<const RECT*>(lparam);

@@ -1,15 +1,18 @@
 // The application's top-level window: fixed size, given in logical pixels and
 // scaled to the DPI of the monitor it opens on, with one child window that
 // fills its client area, and a title bar that follows the system's light or
-// dark app theme. It also holds the single-instance guard and decides what
-// closing means. It knows nothing of Flutter: a subclass supplies the content
-// through the virtual hooks.
+// dark app theme. It decides what closing means, and ends when the logon
+// session ends or an end is requested; what ending means beyond the window
+// is the caller's. It knows nothing of Flutter: a subclass supplies the
+// content through the virtual hooks.
 #ifndef CORVANE_RUNNER_WIN32_WINDOW_H_
 #define CORVANE_RUNNER_WIN32_WINDOW_H_
 
 #include <windows.h>
 
+#include <functional>
 #include <string>
+#include <utility>
 
 #include "base/instance_names.h"
 
@@ -33,15 +36,30 @@ class Win32Window {
   Win32Window(const Win32Window&) = delete;
   Win32Window& operator=(const Win32Window&) = delete;
 
-  // Takes the single-instance mutex, creates the hidden window scaled to the
-  // monitor's DPI and runs OnWindowCreated. False when another instance holds
-  // the mutex or anything fails.
+  // Creates the hidden window scaled to the monitor's DPI and runs
+  // OnWindowCreated. False when anything fails.
   bool Open(const std::wstring& title, Point origin, Size size);
 
   // Shows the window; true when it was visible before.
   bool Reveal();
 
   void SetQuitWhenClosed(bool quit_when_closed) { quit_when_closed_ = quit_when_closed; }
+
+  // What the process does when it must end now: the logon session ends
+  // (WM_ENDSESSION with a non-zero wparam; the Restart Manager's close is
+  // one) or RequestEnd asked for it. It runs on the window's thread once the
+  // content and the native window are gone, so that no second start finds
+  // this instance any more, and before the message loop is told to end. It
+  // must return in bounded time.
+  void SetEndHandler(std::function<void()> on_end) { on_end_ = std::move(on_end); }
+
+  // Told the window's visibility whenever it is shown or hidden.
+  void SetVisibilityHandler(std::function<void(bool visible)> on_visibility) {
+    on_visibility_ = std::move(on_visibility);
+  }
+
+  // From any thread: asks the window to end as at the end of the session.
+  static void RequestEnd(HWND window);
 
   // Makes `content` a child that fills the client area and has the focus.
   void AttachContent(HWND content);
@@ -56,7 +74,7 @@ class Win32Window {
 
  protected:
   // Forgets the native window, tears the content down and, when asked,
-  // ends the message loop. The hidden window stays until the process ends.
+  // ends the message loop. The native window itself is left alive, hidden.
   virtual void Dismiss(bool post_quit);
 
   virtual LRESULT HandleMessage(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam);
@@ -73,7 +91,13 @@ class Win32Window {
   static LRESULT CALLBACK WindowProc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam);
   static void RegisterWindowClass();
 
+  // The end of the session or a requested end: see SetEndHandler.
+  void EndNow();
+
   bool quit_when_closed_ = false;
+  bool ending_ = false;
+  std::function<void()> on_end_;
+  std::function<void(bool)> on_visibility_;
   HWND window_ = nullptr;
   // The native window for as long as it exists, also after Dismiss forgot
   // it: the object unhooks itself from a window that outlives it.

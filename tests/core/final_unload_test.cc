@@ -155,5 +155,49 @@ TEST_F(FinalUnloadTest, AfterTheEndOfTheSessionTheLastUnloadCallsNothing) {
   EXPECT_EQ(stuck->count(), 0u);
 }
 
+// A call holds the table past the unload's first wait, so the unload goes on
+// beside it and calls that waited for the table are admitted too. A first
+// switch-on, waiting out its mark after init or already inside the core,
+// must not reach the core after the end, nor be left on: the core's last
+// calls are the switch-off of whatever was switched on, then the exit.
+class LastCallsTest : public FinalUnloadTest {
+ protected:
+  void EndBesideAStuckCallWithASwitchOnUnderWay(const std::string& delays, bool switch_on_in_core) {
+    LoadCore();
+    InitCore();
+    SetEnvironment("APP_OP_SIM_DELAYS_MS", "op_repair_network=forever" + delays);
+    const auto on = Call("on", Args({{"useProxy", EncodableValue("1")}}));
+    const auto stuck = Call("repair_network");
+    ASSERT_TRUE(WaitForCalls("op_repair_network", 1));
+    if (switch_on_in_core) {
+      ASSERT_TRUE(WaitForCalls("op_proxy_on", 1));
+    }
+
+    EXPECT_TRUE(UnloadReturns());
+    // Once the switch-on has answered, nothing of it can still come.
+    on->Single();
+    ASSERT_TRUE(WaitForCalls("op_tunnel_exit", 1));
+
+    std::vector<std::string> calls;
+    for (const auto& line : Journal()) {
+      if (line.kind == "call") {
+        calls.push_back(line.name);
+      }
+    }
+    ASSERT_FALSE(calls.empty());
+    EXPECT_EQ(calls.back(), "op_tunnel_exit") << ::testing::PrintToString(calls);
+    EXPECT_EQ(CallsOf("op_proxy_on").size(), CallsOf("op_proxy_off").size()) << ::testing::PrintToString(calls);
+    EXPECT_EQ(stuck->count(), 0u);
+  }
+};
+
+TEST_F(LastCallsTest, ASwitchOnWaitingForItsMark) {
+  EndBesideAStuckCallWithASwitchOnUnderWay("", false);
+}
+
+TEST_F(LastCallsTest, ASwitchOnInsideTheCore) {
+  EndBesideAStuckCallWithASwitchOnUnderWay(",op_proxy_on=1500", true);
+}
+
 }  // namespace
 }  // namespace corvane::testing

@@ -87,8 +87,8 @@ TEST_F(HostExitTest, ClosingWhileAReloadIsStuckInTheCoreEndsTheProcess) {
 }
 
 // The end of the session switches off and exits beside a call that never
-// comes back; closing the window afterwards calls nothing more.
-TEST_F(HostExitTest, AfterTheEndOfTheSessionClosingCallsNothingMore) {
+// comes back, and ends the process.
+TEST_F(HostExitTest, TheEndOfTheSessionEndsTheProcessBesideAStuckCall) {
   auto host = StartWithProxyOn(folder_, {{"APP_OP_SIM_DELAYS_MS", "op_install_driver=forever"}});
   ASSERT_TRUE(host);
   SendVpn(*host, "install_driver");
@@ -96,14 +96,8 @@ TEST_F(HostExitTest, AfterTheEndOfTheSessionClosingCallsNothingMore) {
   const HWND window = host->WaitForWindow(true);
 
   DWORD_PTR ignored = 0;
-  EXPECT_NE(SendMessageTimeoutW(window, WM_ENDSESSION, 1, 0, SMTO_NORMAL,
-                                static_cast<UINT>(std::chrono::milliseconds(kExitPatience).count()), &ignored),
-            0)
-      << "the end of the session did not finish";
-  EXPECT_EQ(Calls("op_proxy_off"), 1u);
-  EXPECT_EQ(Calls("op_tunnel_exit"), 1u);
-
-  PostMessageW(window, WM_CLOSE, 0, 0);
+  SendMessageTimeoutW(window, WM_ENDSESSION, 1, 0, SMTO_NORMAL,
+                      static_cast<UINT>(std::chrono::milliseconds(kExitPatience).count()), &ignored);
   EXPECT_EQ(host->WaitForExit(kExitPatience), std::optional<DWORD>(0));
   EXPECT_FALSE(SingleInstanceMutexExists());
   EXPECT_EQ(Calls("op_proxy_off"), 1u);

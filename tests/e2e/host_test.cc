@@ -131,14 +131,19 @@ TEST_F(HostTest, ASecondStartHandsOverToTheFirstAndExits) {
   EXPECT_TRUE(first->IsRunning());
 }
 
-TEST_F(HostTest, AHeldMutexWithoutAWindowEndsTheStartWithOne) {
-  const HANDLE mutex = CreateMutexW(nullptr, FALSE, L"mirl.mutex");
+// An instance that holds the mutex without a window is starting or ending:
+// a start waits for it, and runs once the mutex comes free.
+TEST_F(HostTest, AStartThatMeetsTheMutexWithoutAWindowRunsOnceItComesFree) {
+  const HANDLE mutex = CreateMutexW(nullptr, TRUE, L"mirl.mutex");
   ASSERT_NE(mutex, nullptr);
   auto host = HostProcess::Start(folder_, {{}, false, false});
   ASSERT_TRUE(host);
-  EXPECT_EQ(host->WaitForExit(), std::optional<DWORD>(1));
-  EXPECT_EQ(FindHostWindow(), nullptr);
+  EXPECT_EQ(host->WaitForWindow(false, std::chrono::seconds(2)), nullptr);
+  EXPECT_TRUE(host->IsRunning());
+  ReleaseMutex(mutex);
   CloseHandle(mutex);
+  ASSERT_TRUE(host->Reconnect());
+  EXPECT_NE(host->WaitForWindow(true), nullptr);
 }
 
 TEST_F(HostTest, WithoutDataTheStartEndsWithOne) {
@@ -193,22 +198,18 @@ TEST_F(HostTest, AWindowCloseThatAPluginHandlesChangesNothing) {
   EXPECT_EQ(host->CallVpn("off").error_code, "already_tunnel_off");
 }
 
-TEST_F(HostTest, TheEndOfTheSessionUnloadsTheCoreOnlyWhenItReallyEnds) {
+TEST_F(HostTest, ACancelledEndOfTheSessionChangesNothing) {
   auto host = HostProcess::Start(folder_);
   ASSERT_TRUE(host);
   const HWND window = host->WaitForWindow(true);
   ASSERT_NE(window, nullptr);
   ASSERT_EQ(host->CallVpn("access").kind, MethodAnswer::Kind::kSuccess);
 
-  SendMessageW(window, WM_ENDSESSION, 0, 0);  // cancelled
+  SendMessageW(window, WM_ENDSESSION, 0, 0);
   EXPECT_EQ(host->CallVpn("get_tunnel_version").kind, MethodAnswer::Kind::kSuccess);
-
-  SendMessageW(window, WM_ENDSESSION, 1, 0);
-  EXPECT_EQ(host->CallVpn("get_tunnel_version").error_code, "symbol_not_found");
-  const auto events = CoreEvents();
-  ASSERT_GE(events.size(), 2u);
-  EXPECT_EQ(std::vector<std::string>(events.end() - 2, events.end()),
-            (std::vector<std::string>{"call op_tunnel_exit", "unload app-op"}));
+  EXPECT_TRUE(IsWindowVisible(window));
+  EXPECT_TRUE(host->IsRunning());
+  EXPECT_EQ(CoreEvents().back(), "call op_version");
 }
 
 TEST_F(HostTest, MalformedDriverFramesCostOnlyTheirConnection) {
