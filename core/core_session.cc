@@ -64,6 +64,13 @@ void RunInit(const DeviceTexts& device, const SharedReply& reply) {
                           device.device_model.c_str(), device.device_os_version.c_str(),
                           device.data_path.c_str());
     }
+    // An init that was stuck in the core may come back after the process's
+    // end went on beside it.
+    if (CoreLibrary::HasEnded()) {
+      facts.init_running = false;
+      reply->Error(kSymbolNotFound, kInitSymbols);
+      return;
+    }
     core.op_tunnel_and_proxy_loop();
   }
   facts.initialized = true;

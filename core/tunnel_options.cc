@@ -5,6 +5,7 @@
 #include <mutex>
 
 #include "base/no_destructor.h"
+#include "core/core_library.h"
 #include "core/tunnel_option_entries.h"
 
 namespace corvane {
@@ -42,6 +43,12 @@ void TunnelOptions::SendChanged(OpTunnelOption set_option, const std::vector<Opt
     }
   }
   for (const Option* option : pending) {
+    // The lock, or the option before this one, may have kept this thread
+    // waiting behind a call stuck in the core while the process's end went
+    // on beside it: once the end has begun, the core may have exited.
+    if (CoreLibrary::HasEnded()) {
+      return;
+    }
     const std::string key(option->first);
     set_option(key.c_str(), option->second.c_str());
   }

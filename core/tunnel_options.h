@@ -23,7 +23,8 @@ class TunnelOptions {
   static void SendIfChanged(OpTunnelOption set_option, std::string_view key, const std::string& text);
 
   // The same for several options, as one step: stores every changed text,
-  // then passes the changed ones in the order given.
+  // then passes the changed ones in the order given, none once the
+  // process's end has begun.
   static void SendChanged(OpTunnelOption set_option, const std::vector<Option>& options);
 
   // The entry of a key; every entry starts as a single space.

@@ -71,7 +71,9 @@ void FlutterWindow::OnTeardown() {
 }
 
 LRESULT FlutterWindow::HandleMessage(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
-  if (view_controller_) {
+  // The plugins see the window's messages first, except those that end the
+  // process: one that answered them would keep Corvane running.
+  if (view_controller_ && !IsEndMessage(message)) {
     if (const auto result = view_controller_->HandleTopLevelWindowProc(hwnd, message, wparam, lparam)) {
       return *result;
     }

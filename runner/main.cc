@@ -18,7 +18,6 @@
 #include "runner/installer_close_watch.h"
 #include "runner/library_search.h"
 #include "runner/process_arguments.h"
-#include "runner/restart_registration.h"
 #include "runner/single_instance.h"
 
 namespace {
@@ -85,8 +84,6 @@ int RunApplication() {
   // window's thread still runs, since the process may be ended any time
   // after this handler returns.
   window->SetEndHandler([] { corvane::CoreLibrary::Unload(true); });
-  window->SetVisibilityHandler(corvane::RegisterRestart);
-  corvane::RegisterRestart(false);
   const auto installer_close = corvane::InstallerCloseWatch::Start(window->window());
 
   MSG message;

@@ -12,8 +12,13 @@ constexpr double kBaseDpi = 96.0;
 constexpr double kHideOnlyHeight = 720.0;
 constexpr DWORD kWindowStyle = WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX;
 constexpr WORD kIconResource = 101;
-// Posted by RequestEnd.
-constexpr UINT kEndRequest = WM_APP + 1;
+// Posted by RequestEnd. A registered message, not one of the WM_APP range:
+// a plugin that picked the same number for its own message would otherwise
+// end the process with it.
+UINT EndRequestMessage() {
+  static const UINT message = RegisterWindowMessageW(L"Corvane.EndRequest");
+  return message;
+}
 
 // Main thread only, like every window operation.
 int live_windows = 0;
@@ -124,7 +129,11 @@ void Win32Window::RaiseExistingWindow(HWND window) {
 }
 
 void Win32Window::RequestEnd(HWND window) {
-  PostMessageW(window, kEndRequest, 0, 0);
+  PostMessageW(window, EndRequestMessage(), 0, 0);
+}
+
+bool Win32Window::IsEndMessage(UINT message) {
+  return message == WM_QUERYENDSESSION || message == WM_ENDSESSION || message == EndRequestMessage();
 }
 
 void Win32Window::EndNow() {
@@ -167,6 +176,10 @@ void Win32Window::Teardown() {
 }
 
 LRESULT Win32Window::HandleMessage(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
+  if (message == EndRequestMessage()) {
+    EndNow();
+    return 0;
+  }
   switch (message) {
     case WM_DESTROY:
       Dismiss(quit_when_closed_);
@@ -212,18 +225,6 @@ LRESULT Win32Window::HandleMessage(HWND hwnd, UINT message, WPARAM wparam, LPARA
         EndNow();
       }
       break;
-
-    case kEndRequest:
-      EndNow();
-      return 0;
-
-    case WM_WINDOWPOSCHANGED: {
-      const auto* position = reinterpret_cast<const WINDOWPOS*>(lparam);
-      if (on_visibility_ && (position->flags & (SWP_SHOWWINDOW | SWP_HIDEWINDOW)) != 0) {
-        on_visibility_((position->flags & SWP_SHOWWINDOW) != 0);
-      }
-      break;  // the default sends WM_SIZE and WM_MOVE
-    }
 
     case WM_DPICHANGED: {
       const auto* suggested = reinterpret_cast<const RECT*>(lparam);

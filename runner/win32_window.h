@@ -53,13 +53,13 @@ class Win32Window {
   // must return in bounded time.
   void SetEndHandler(std::function<void()> on_end) { on_end_ = std::move(on_end); }
 
-  // Told the window's visibility whenever it is shown or hidden.
-  void SetVisibilityHandler(std::function<void(bool visible)> on_visibility) {
-    on_visibility_ = std::move(on_visibility);
-  }
-
   // From any thread: asks the window to end as at the end of the session.
   static void RequestEnd(HWND window);
+
+  // The messages that end the process (the session's end and RequestEnd's).
+  // They are the window's own: whatever else sees the window's messages
+  // first must let them through, or it could keep the process from ending.
+  static bool IsEndMessage(UINT message);
 
   // Makes `content` a child that fills the client area and has the focus.
   void AttachContent(HWND content);
@@ -97,7 +97,6 @@ class Win32Window {
   bool quit_when_closed_ = false;
   bool ending_ = false;
   std::function<void()> on_end_;
-  std::function<void(bool)> on_visibility_;
   HWND window_ = nullptr;
   // The native window for as long as it exists, also after Dismiss forgot
   // it: the object unhooks itself from a window that outlives it.

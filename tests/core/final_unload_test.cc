@@ -8,10 +8,14 @@
 #include <future>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <thread>
+#include <utility>
+#include <vector>
 
 #include "core/core_library.h"
 #include "core/module_os.h"
+#include "core/tunnel_options.h"
 #include "tests/support/channel_test.h"
 #include "tests/support/environment.h"
 #include "tests/support/test_seams.h"
@@ -197,6 +201,50 @@ TEST_F(LastCallsTest, ASwitchOnWaitingForItsMark) {
 
 TEST_F(LastCallsTest, ASwitchOnInsideTheCore) {
   EndBesideAStuckCallWithASwitchOnUnderWay(",op_proxy_on=1500", true);
+}
+
+// An option setter admitted before the end waits for the options' lock
+// behind one inside the core; that one comes back only after the unload
+// exited the core beside it. The waiting setter must then leave the core
+// alone.
+TEST_F(LastCallsTest, AnOptionSetterWaitingBehindOneInsideTheCore) {
+  LoadCore();
+  // Long past the unload's two waits of 300 ms, so the exit comes first.
+  SetEnvironment("APP_OP_SIM_DELAYS_MS", "op_tunnel_option=3000");
+  // On threads of their own that hold the table as a setter's worker does;
+  // each tells when it has been admitted and when it is done.
+  const auto set = [](std::string_view key) {
+    auto admitted = std::make_shared<std::promise<void>>();
+    auto done = std::make_shared<std::promise<void>>();
+    auto futures = std::make_pair(admitted->get_future(), done->get_future());
+    std::thread([key, admitted, done] {
+      {
+        const auto hold = CoreLibrary::Acquire();
+        admitted->set_value();
+        TunnelOptions::SendIfChanged(hold.entry_points().op_tunnel_option, key, "set");
+      }
+      done->set_value();
+    }).detach();
+    return futures;
+  };
+  auto inside = set("DomainRules");
+  ASSERT_TRUE(WaitForCalls("op_tunnel_option", 1));
+  auto waiting = set("ProcessRules");
+  ASSERT_EQ(waiting.first.wait_for(kPatience), std::future_status::ready);
+
+  EXPECT_TRUE(UnloadReturns());
+  ASSERT_TRUE(WaitForCalls("op_tunnel_exit", 1));
+  ASSERT_EQ(inside.second.wait_for(kPatience), std::future_status::ready);
+  ASSERT_EQ(waiting.second.wait_for(kPatience), std::future_status::ready);
+
+  std::vector<std::string> calls;
+  for (const auto& line : Journal()) {
+    if (line.kind == "call") {
+      calls.push_back(line.name);
+    }
+  }
+  EXPECT_EQ(calls.back(), "op_tunnel_exit") << ::testing::PrintToString(calls);
+  EXPECT_EQ(CallsOf("op_tunnel_option").size(), 1u) << ::testing::PrintToString(calls);
 }
 
 }  // namespace

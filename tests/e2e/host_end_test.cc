@@ -162,6 +162,22 @@ TEST_F(HostEndTest, ThePlatformsCloseAndTheInstallersRequestEndTheHostAtAnyHeigh
   }
 }
 
+// WM_APP + 1 is a number plugins pick for messages of their own (a tray
+// icon's, for one): reaching the window unhandled, it leaves the host as it
+// was, core loaded and answering.
+TEST_F(HostEndTest, AMessageOfTheApplicationsOwnRangeDoesNotEndTheHost) {
+  auto host = StartWithProxyOn();
+  ASSERT_TRUE(host);
+  const HWND window = host->WaitForWindow(true);
+  DWORD_PTR answer = 0;
+  ASSERT_NE(SendMessageTimeoutW(window, WM_APP + 1, 0, 0, SMTO_NORMAL,
+                                static_cast<UINT>(std::chrono::milliseconds(kExitPatience).count()), &answer),
+            0);
+  EXPECT_EQ(Calls("op_tunnel_exit"), 0u);
+  EXPECT_TRUE(host->IsRunning());
+  EXPECT_EQ(host->CallVpn("off").kind, MethodAnswer::Kind::kSuccess);  // the proxy was still on
+}
+
 // Only the system and administrators may open the installer's close event:
 // its access list, as the host made it, and a token without the
 // administrators' group is refused.
