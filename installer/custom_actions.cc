@@ -82,6 +82,12 @@ UINT CloseRunning(const InstallerSession& session) {
       log(L"Corvane was running; it was asked to close and has ended (process " + Sessions(result.found) +
           L").");
       return ERROR_SUCCESS;
+    case CloseOutcome::kCloseEventHeld:
+      session.ShowError(
+          L"Corvane is running and could not be asked to close: its close event is held by another program. "
+          L"Quit Corvane (also from the notification area, and in every signed-in account) and run Setup "
+          L"again. Nothing has been changed.");
+      return ERROR_INSTALL_FAILURE;
     case CloseOutcome::kStillRunning:
       break;
   }

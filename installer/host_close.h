@@ -7,6 +7,7 @@
 #define CORVANE_INSTALLER_HOST_CLOSE_H_
 
 #include <chrono>
+#include <optional>
 #include <vector>
 
 namespace corvane {
@@ -20,8 +21,8 @@ struct RunningHost {
 };
 
 // What reaches the running hosts. The real one (host_processes.h) finds
-// them by their image path, asks through both the Restart Manager and the
-// close event, and waits on their process handles.
+// them by their image path, asks through the close event, and waits on
+// their process handles.
 class HostProcesses {
  public:
   virtual ~HostProcesses() = default;
@@ -30,8 +31,9 @@ class HostProcesses {
   // before it is asked counts as ended rather than as gone astray.
   virtual std::vector<RunningHost> Find() = 0;
   // Asks every host to end, those of other logon sessions too; the hosts
-  // found that had already ended by then, which is no failure.
-  virtual std::vector<RunningHost> Ask() = 0;
+  // found that had already ended by then, which is no failure. Nothing when
+  // another program holds the means of asking, so that no host would hear.
+  virtual std::optional<std::vector<RunningHost>> Ask() = 0;
   // Waits at most `patience` for every host found; those still running.
   virtual std::vector<RunningHost> WaitForEnd(std::chrono::milliseconds patience) = 0;
   // Takes the request back, so that a Corvane started later runs normally.
@@ -42,6 +44,8 @@ enum class CloseOutcome {
   kNoneRunning,
   kEnded,
   kStillRunning,
+  // Nothing was asked: another program holds the close event.
+  kCloseEventHeld,
 };
 
 struct CloseResult {
@@ -53,7 +57,8 @@ struct CloseResult {
 
 // Nothing is asked when nothing runs; otherwise every host found is asked
 // once, all of them together get `patience`, and the request is taken back
-// whatever came of it.
+// whatever came of it. When no host can be asked there is nothing to wait
+// for or take back.
 CloseResult CloseRunningHosts(HostProcesses& hosts, std::chrono::milliseconds patience);
 
 }  // namespace corvane

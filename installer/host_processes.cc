@@ -1,22 +1,17 @@
 #include "installer/host_processes.h"
 
 #include <windows.h>
-#include <restartmanager.h>
-#include <sddl.h>
 #include <tlhelp32.h>
 
 #include <algorithm>
 #include <cwchar>
 
+#include "base/installer_close_event.h"
 #include "base/instance_names.h"
 #include "installer/program_path.h"
 
 namespace corvane {
 namespace {
-
-// Only the system and administrators may open the event, as every host
-// creates it; whoever of the two comes first makes it.
-constexpr wchar_t kCloseEventAccess[] = L"D:P(A;;GA;;;SY)(A;;GA;;;BA)";
 
 std::wstring ImagePath(HANDLE process) {
   std::wstring path(MAX_PATH, L'\0');
@@ -34,18 +29,6 @@ std::wstring ImagePath(HANDLE process) {
   return {};
 }
 
-UniqueHandle CreateCloseEvent() {
-  PSECURITY_DESCRIPTOR descriptor = nullptr;
-  if (!ConvertStringSecurityDescriptorToSecurityDescriptorW(kCloseEventAccess, SDDL_REVISION_1, &descriptor,
-                                                            nullptr)) {
-    return {};
-  }
-  SECURITY_ATTRIBUTES attributes{sizeof(SECURITY_ATTRIBUTES), descriptor, FALSE};
-  UniqueHandle event(CreateEventW(&attributes, TRUE, FALSE, kInstallerCloseEventName));
-  LocalFree(descriptor);
-  return event;
-}
-
 std::wstring Number(unsigned long value) { return std::to_wstring(value); }
 
 }  // namespace
@@ -53,13 +36,6 @@ std::wstring Number(unsigned long value) { return std::to_wstring(value); }
 InstalledHostProcesses::InstalledHostProcesses(std::wstring program,
                                                std::function<void(const std::wstring&)> log)
     : program_(std::move(program)), log_(std::move(log)) {}
-
-InstalledHostProcesses::~InstalledHostProcesses() {
-  StopShutdown();
-  if (session_started_) {
-    RmEndSession(session_);
-  }
-}
 
 void InstalledHostProcesses::Hold(DWORD process_id) {
   if (std::any_of(held_.begin(), held_.end(),
@@ -95,46 +71,8 @@ void InstalledHostProcesses::FindByImagePath() {
   }
 }
 
-void InstalledHostProcesses::FindThroughRestartManager() {
-  WCHAR key[CCH_RM_SESSION_KEY + 1] = {};
-  DWORD error = RmStartSession(&session_, 0, key);
-  if (error != ERROR_SUCCESS) {
-    log_(L"The Restart Manager could not start a session (error " + Number(error) + L").");
-    return;
-  }
-  session_started_ = true;
-  LPCWSTR files[] = {program_.c_str()};
-  error = RmRegisterResources(session_, 1, files, 0, nullptr, 0, nullptr);
-  std::vector<RM_PROCESS_INFO> listed;
-  UINT needed = 0;
-  DWORD reasons = 0;
-  for (int attempt = 0; error == ERROR_SUCCESS || error == ERROR_MORE_DATA; ++attempt) {
-    UINT count = static_cast<UINT>(listed.size());
-    error = RmGetList(session_, &needed, &count, listed.empty() ? nullptr : listed.data(), &reasons);
-    if (error == ERROR_SUCCESS) {
-      listed.resize(count);
-      break;
-    }
-    if (error != ERROR_MORE_DATA || attempt == 4) {
-      break;
-    }
-    listed.resize(needed);
-  }
-  if (error != ERROR_SUCCESS) {
-    log_(L"The Restart Manager could not list what uses " + program_ + L" (error " + Number(error) + L").");
-    return;
-  }
-  for (const RM_PROCESS_INFO& process : listed) {
-    Hold(process.Process.dwProcessId);
-  }
-  restart_manager_listed_ = !listed.empty();
-  log_(L"The Restart Manager listed " + Number(static_cast<unsigned long>(listed.size())) +
-       L" process(es) using " + program_ + L".");
-}
-
 std::vector<RunningHost> InstalledHostProcesses::Find() {
   FindByImagePath();
-  FindThroughRestartManager();
   std::vector<RunningHost> found;
   for (const Held& held : held_) {
     found.push_back(held.host);
@@ -142,25 +80,26 @@ std::vector<RunningHost> InstalledHostProcesses::Find() {
   return found;
 }
 
-std::vector<RunningHost> InstalledHostProcesses::Ask() {
+std::optional<std::vector<RunningHost>> InstalledHostProcesses::Ask() {
   std::vector<RunningHost> ended;
   for (const Held& held : held_) {
     if (WaitForSingleObject(held.process.get(), 0) == WAIT_OBJECT_0) {
       ended.push_back(held.host);
     }
   }
-  // Through the Restart Manager first, as Windows asks a program whose files
-  // an installer replaces; it answers once every listed program has ended
-  // or refused, so it runs beside the wait and is cancelled at its end.
-  if (restart_manager_listed_) {
-    const DWORD session = session_;
-    shutdown_ = std::thread([session] { RmShutdown(session, 0, nullptr); });
+  // One signal reaches every host on the machine, also those of another
+  // installation path; only the hosts of this one are waited for.
+  CloseEvent close = OpenInstallerCloseEvent(EVENT_MODIFY_STATE | SYNCHRONIZE);
+  if (close.status == CloseEventStatus::kHeldByAnother) {
+    log_(L"The close event " + std::wstring(kInstallerCloseEventName) +
+         L" is held by another program (owned by neither the system nor the administrators, or not an event); "
+         L"no running Corvane was asked to close.");
+    return std::nullopt;
   }
-  // And through the close event, which reaches a host that the Restart
-  // Manager could not (Wine's does not list processes).
-  close_event_ = CreateCloseEvent();
+  close_event_ = std::move(close.event);
   if (!close_event_ || !SetEvent(close_event_.get())) {
-    log_(L"Could not signal the close event (error " + Number(GetLastError()) + L").");
+    log_(L"Could not signal the close event (error " +
+         Number(close_event_ ? GetLastError() : close.error) + L").");
   }
   return ended;
 }
@@ -176,20 +115,12 @@ std::vector<RunningHost> InstalledHostProcesses::WaitForEnd(std::chrono::millise
       still_running.push_back(held.host);
     }
   }
-  StopShutdown();
   return still_running;
 }
 
 void InstalledHostProcesses::Withdraw() {
   if (close_event_) {
     ResetEvent(close_event_.get());
-  }
-}
-
-void InstalledHostProcesses::StopShutdown() {
-  if (shutdown_.joinable()) {
-    RmCancelCurrentTask(session_);
-    shutdown_.join();
   }
 }
 

@@ -1,9 +1,10 @@
 // The running corvane.exe processes of an installation, as a deferred
-// action running as the system reaches them: found by their image path and
-// through the Restart Manager, asked to end through the Restart Manager
-// (which sends them WM_QUERYENDSESSION and WM_ENDSESSION with
-// ENDSESSION_CLOSEAPP) and through the close event that every host watches,
-// and waited for on their process handles.
+// action running as the system reaches them: found by their image path in
+// every logon session, asked to end through the close event that every host
+// watches, and waited for on their process handles. The Restart Manager is
+// of no use here: called as the system it cannot shut down programs of
+// other sessions, and what it lists beyond corvane.exe itself (a scanner or
+// the shell holding the file open) is nothing to end or wait for.
 #ifndef CORVANE_INSTALLER_HOST_PROCESSES_H_
 #define CORVANE_INSTALLER_HOST_PROCESSES_H_
 
@@ -11,7 +12,6 @@
 
 #include <functional>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "base/unique_handle.h"
@@ -24,15 +24,13 @@ class InstalledHostProcesses final : public HostProcesses {
   // `program` is the installed corvane.exe; `log` receives lines for the
   // installer's log.
   InstalledHostProcesses(std::wstring program, std::function<void(const std::wstring&)> log);
-  // Ends the Restart Manager session (cancelling a shutdown still under
-  // way) and closes every handle.
-  ~InstalledHostProcesses() override;
+  ~InstalledHostProcesses() override = default;
 
   InstalledHostProcesses(const InstalledHostProcesses&) = delete;
   InstalledHostProcesses& operator=(const InstalledHostProcesses&) = delete;
 
   std::vector<RunningHost> Find() override;
-  std::vector<RunningHost> Ask() override;
+  std::optional<std::vector<RunningHost>> Ask() override;
   std::vector<RunningHost> WaitForEnd(std::chrono::milliseconds patience) override;
   void Withdraw() override;
 
@@ -44,17 +42,11 @@ class InstalledHostProcesses final : public HostProcesses {
 
   void Hold(DWORD process_id);
   void FindByImagePath();
-  void FindThroughRestartManager();
-  void StopShutdown();
 
   const std::wstring program_;
   const std::function<void(const std::wstring&)> log_;
   std::vector<Held> held_;
-  bool session_started_ = false;
-  DWORD session_ = 0;
-  bool restart_manager_listed_ = false;
   UniqueHandle close_event_;
-  std::thread shutdown_;
 };
 
 }  // namespace corvane

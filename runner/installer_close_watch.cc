@@ -1,39 +1,16 @@
 #include "runner/installer_close_watch.h"
 
-#include <sddl.h>
-
-#include "base/instance_names.h"
+#include "base/installer_close_event.h"
 #include "runner/win32_window.h"
 
 namespace corvane {
-namespace {
-
-struct LocalMemoryDeleter {
-  void operator()(void* memory) const { LocalFree(memory); }
-};
-
-}  // namespace
-
-UniqueHandle OpenInstallerCloseEvent() {
-  PSECURITY_DESCRIPTOR descriptor = nullptr;
-  if (!ConvertStringSecurityDescriptorToSecurityDescriptorW(kInstallerCloseEventAccess, SDDL_REVISION_1,
-                                                            &descriptor, nullptr)) {
-    return UniqueHandle();
-  }
-  const std::unique_ptr<void, LocalMemoryDeleter> owned_descriptor(descriptor);
-  SECURITY_ATTRIBUTES attributes{sizeof(attributes), descriptor, FALSE};
-  // An event that exists already keeps its own access list; the one given
-  // here applies only when this host creates it.
-  return UniqueHandle(
-      CreateEventExW(&attributes, kInstallerCloseEventName, CREATE_EVENT_MANUAL_RESET, SYNCHRONIZE));
-}
 
 std::unique_ptr<InstallerCloseWatch> InstallerCloseWatch::Start(HWND window) {
-  UniqueHandle event = OpenInstallerCloseEvent();
-  if (!event) {
+  CloseEvent close = OpenInstallerCloseEvent(SYNCHRONIZE);
+  if (close.status != CloseEventStatus::kReady) {
     return nullptr;
   }
-  auto watch = std::make_unique<InstallerCloseWatch>(std::move(event), window);
+  auto watch = std::make_unique<InstallerCloseWatch>(std::move(close.event), window);
   if (!RegisterWaitForSingleObject(&watch->wait_, watch->event_.get(), Signalled, watch.get(), INFINITE,
                                    WT_EXECUTEONLYONCE)) {
     return nullptr;

@@ -1,9 +1,8 @@
-// The installer's request that every running Corvane end: a manual-reset
-// event in the global namespace, which only the system and administrators
-// may open, so that a program of the logged-on user cannot end Corvane
-// through it. Each running host creates or opens it and watches it on the
-// system's thread pool; once it is set, the window is asked to end the
-// process as at the end of the logon session.
+// The installer's request that every running Corvane end: the close event
+// (base/installer_close_event.h). Each running host creates or opens it and
+// watches it on the system's thread pool; once it is set, the window is
+// asked to end the process as at the end of the logon session. A host that
+// finds the event held by another program does not watch it, and runs on.
 #ifndef CORVANE_RUNNER_INSTALLER_CLOSE_WATCH_H_
 #define CORVANE_RUNNER_INSTALLER_CLOSE_WATCH_H_
 
@@ -16,14 +15,11 @@
 
 namespace corvane {
 
-// The event's access list: full access for the local system and the
-// administrators' group, nothing for anyone else, and nothing inherited.
-inline constexpr wchar_t kInstallerCloseEventAccess[] = L"D:P(A;;GA;;;SY)(A;;GA;;;BA)";
-
 class InstallerCloseWatch {
  public:
   // Null when the event can be neither created nor opened (then no installer
-  // can set it either) or the wait cannot be registered.
+  // can set it either), is held by another program, or the wait cannot be
+  // registered.
   static std::unique_ptr<InstallerCloseWatch> Start(HWND window);
 
   InstallerCloseWatch(UniqueHandle event, HWND window) : event_(std::move(event)), window_(window) {}
@@ -39,10 +35,6 @@ class InstallerCloseWatch {
   HWND window_;
   HANDLE wait_ = nullptr;
 };
-
-// Creates, or opens, the installer's close event with the access list above,
-// with the rights to wait for it; null on failure.
-UniqueHandle OpenInstallerCloseEvent();
 
 }  // namespace corvane
 

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "base/instance_names.h"
+#include "base/unique_handle.h"
 #include "flutter/encodable_value.h"
 #include "standin/app_op/testing/journal.h"
 #include "standin/flutter/testing/method_answer.h"
@@ -244,6 +245,39 @@ TEST_F(HostEndTest, TheInstallersCloseEventRefusesAllButTheSystemAndAdministrato
   EXPECT_FALSE(allowed(restricted)) << "a token without the administrators' group may set the event";
   CloseHandle(restricted);
   CloseHandle(own);
+}
+
+// An event under the installer's name made first by another program (owned
+// by this test's user, open to everyone) is not watched: setting it does
+// not end the host, which runs on.
+TEST_F(HostEndTest, ACloseEventHeldByAnotherProgramDoesNotEndTheHost) {
+  HANDLE token = nullptr;
+  ASSERT_TRUE(OpenProcessToken(GetCurrentProcess(), TOKEN_QUERY, &token));
+  BYTE user[512];
+  DWORD size = 0;
+  ASSERT_TRUE(GetTokenInformation(token, TokenUser, user, sizeof(user), &size));
+  CloseHandle(token);
+  wchar_t* sid = nullptr;
+  ASSERT_TRUE(ConvertSidToStringSidW(reinterpret_cast<TOKEN_USER*>(user)->User.Sid, &sid));
+  const std::wstring squat = L"O:" + std::wstring(sid) + L"D:(A;;GA;;;WD)";
+  LocalFree(sid);
+  PSECURITY_DESCRIPTOR descriptor = nullptr;
+  ASSERT_TRUE(ConvertStringSecurityDescriptorToSecurityDescriptorW(squat.c_str(), SDDL_REVISION_1, &descriptor,
+                                                                   nullptr));
+  SECURITY_ATTRIBUTES attributes{sizeof(attributes), descriptor, FALSE};
+  const UniqueHandle squatted(CreateEventW(&attributes, TRUE, FALSE, kInstallerCloseEventName));
+  LocalFree(descriptor);
+  ASSERT_TRUE(squatted) << GetLastError();
+
+  auto host = HostProcess::Start(*folder_);
+  ASSERT_TRUE(host);
+  // Shown once the message loop runs, after the host met the event.
+  ASSERT_NE(host->WaitForWindow(true), nullptr);
+  ASSERT_TRUE(SetEvent(squatted.get()));
+
+  // A host that obeys ends within moments (see above); this one must not.
+  EXPECT_EQ(host->WaitForExit(std::chrono::seconds(5)), std::nullopt) << "the squatted event ended the host";
+  EXPECT_TRUE(host->IsRunning());
 }
 
 // A call holds the table through the close, a first switch-on waits for its

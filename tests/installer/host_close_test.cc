@@ -2,6 +2,7 @@
 // running hosts and what becomes of them once asked.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -14,19 +15,22 @@ using namespace std::chrono_literals;
 
 // Hosts as the installer would meet them: `running` is what it finds,
 // `gone` the ones of them that end before they are asked, `never_end` those
-// that do not end once asked.
+// that do not end once asked; `held` when they cannot be asked at all.
 class ScriptedHosts final : public HostProcesses {
  public:
   ScriptedHosts(std::vector<RunningHost> running, std::vector<RunningHost> gone,
-                std::vector<RunningHost> never_end)
-      : running_(std::move(running)), gone_(std::move(gone)), never_end_(std::move(never_end)) {}
+                std::vector<RunningHost> never_end, bool held)
+      : running_(std::move(running)), gone_(std::move(gone)), never_end_(std::move(never_end)), held_(held) {}
 
   std::vector<RunningHost> Find() override {
     calls_ += "find;";
     return running_;
   }
-  std::vector<RunningHost> Ask() override {
+  std::optional<std::vector<RunningHost>> Ask() override {
     calls_ += "ask;";
+    if (held_) {
+      return std::nullopt;
+    }
     return gone_;
   }
   std::vector<RunningHost> WaitForEnd(std::chrono::milliseconds patience) override {
@@ -41,6 +45,7 @@ class ScriptedHosts final : public HostProcesses {
   const std::vector<RunningHost> running_;
   const std::vector<RunningHost> gone_;
   const std::vector<RunningHost> never_end_;
+  const bool held_;
   std::string calls_;
 };
 
@@ -54,6 +59,7 @@ TEST(HostCloseTest, DecidesFromWhatIsFoundAndWhatEnds) {
     std::vector<RunningHost> never_end;
     CloseOutcome outcome;
     const char* calls;
+    bool held = false;
   };
   const Case cases[] = {
       {"nothing running", {}, {}, {}, CloseOutcome::kNoneRunning, "find;"},
@@ -67,10 +73,13 @@ TEST(HostCloseTest, DecidesFromWhatIsFoundAndWhatEnds) {
        "find;ask;wait 5000;withdraw;"},
       {"two logon sessions, the other one's never ends", {here, other_session}, {}, {other_session},
        CloseOutcome::kStillRunning, "find;ask;wait 5000;withdraw;"},
+      // Another program made the close event first: no host would hear the
+      // request, so waiting for them would only delay the failure.
+      {"close event held by another", {here}, {}, {}, CloseOutcome::kCloseEventHeld, "find;ask;", true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    ScriptedHosts hosts(c.running, c.gone, c.never_end);
+    ScriptedHosts hosts(c.running, c.gone, c.never_end, c.held);
 
     const CloseResult result = CloseRunningHosts(hosts, 5s);
 

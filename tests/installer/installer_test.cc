@@ -7,6 +7,7 @@
 
 #include <windows.h>
 #include <objbase.h>
+#include <sddl.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -17,6 +18,7 @@
 #include <thread>
 
 #include "base/com_apartment_scope.h"
+#include "base/installer_close_event.h"
 #include "base/instance_names.h"
 #include "standin/task_scheduler/server/task_scheduler_server.h"
 #include "standin/task_scheduler/task_scheduler_model.h"
@@ -360,9 +362,9 @@ class ScriptedInstalledProcess {
     CloseHandle(info.hThread);
     process_ = info.hProcess;
     if (ended_by_the_close_event) {
-      // As a host does: made with an access list for the system and
+      // As a host does: owned by the administrators, for the system and
       // administrators only.
-      event_ = CreateEventW(nullptr, TRUE, FALSE, kInstallerCloseEventName);
+      event_ = OpenInstallerCloseEvent(SYNCHRONIZE | EVENT_MODIFY_STATE).event.release();
       stop_ = CreateEventW(nullptr, TRUE, FALSE, nullptr);
       watcher_ = std::thread([this] {
         const HANDLE both[] = {event_, stop_};
@@ -495,6 +497,45 @@ TEST_F(InstallerTest, AHostThatDoesNotEndStopsTheInstallerWithNothingChanged) {
     }
     EXPECT_FALSE(stuck.Ended()) << "the process ended after all";
   }
+  RemoveLeftovers();
+}
+
+// The close event made first by another program (here: owned by this
+// test's user and open to everyone) is neither set nor trusted: with Corvane
+// running, the installer stops at once with a message instead of waiting for
+// hosts that would never hear it.
+TEST_F(InstallerTest, ACloseEventHeldByAnotherProgramStopsTheInstallerAtOnce) {
+  RemoveEveryInstallation();
+  ASSERT_EQ(Install(CurrentPackage()).exit_code, 0u);
+  HANDLE token = nullptr;
+  ASSERT_TRUE(OpenProcessToken(GetCurrentProcess(), TOKEN_QUERY, &token));
+  BYTE user[512];
+  DWORD size = 0;
+  ASSERT_TRUE(GetTokenInformation(token, TokenUser, user, sizeof(user), &size));
+  CloseHandle(token);
+  wchar_t* sid = nullptr;
+  ASSERT_TRUE(ConvertSidToStringSidW(reinterpret_cast<TOKEN_USER*>(user)->User.Sid, &sid));
+  const std::wstring squat = L"O:" + std::wstring(sid) + L"D:(A;;GA;;;WD)";
+  LocalFree(sid);
+  PSECURITY_DESCRIPTOR descriptor = nullptr;
+  ASSERT_TRUE(ConvertStringSecurityDescriptorToSecurityDescriptorW(squat.c_str(), SDDL_REVISION_1, &descriptor,
+                                                                   nullptr));
+  SECURITY_ATTRIBUTES attributes{sizeof(attributes), descriptor, FALSE};
+  const HANDLE squatted = CreateEventW(&attributes, TRUE, FALSE, kInstallerCloseEventName);
+  LocalFree(descriptor);
+  ASSERT_NE(squatted, nullptr) << GetLastError();
+  {
+    ScriptedInstalledProcess stuck(false);
+
+    const MsiexecRun run = Uninstall(CurrentPackage());
+
+    EXPECT_EQ(run.exit_code, kInstallFailure) << LogTail(run);
+    EXPECT_TRUE(LogSays(run, L"Corvane is running and could not be asked to close: its close event is held by "
+                             L"another program."))
+        << LogTail(run);
+    EXPECT_FALSE(stuck.Ended());
+  }
+  CloseHandle(squatted);
   RemoveLeftovers();
 }
 
