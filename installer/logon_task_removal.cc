@@ -6,6 +6,8 @@
 
 #include <cwchar>
 #include <optional>
+#include <string>
+#include <utility>
 
 #include "autostart/root_folder_connection.h"
 #include "base/com_string.h"
@@ -37,6 +39,27 @@ const wchar_t* WhatFailed(RootFolderOutcome outcome) {
       break;
   }
   return L"its root task folder could not be opened";
+}
+
+// Item `index` (from 1) of a Task Scheduler collection, with one text of it
+// read through `read_text`; on failure the result is the error.
+template <typename Item, typename Collection, typename ReadText>
+HRESULT ReadItem(Collection* collection, LONG index, ReadText read_text, ComPtr<Item>& item,
+                 std::wstring& text) {
+  VARIANT position;
+  VariantInit(&position);
+  position.vt = VT_I4;
+  position.lVal = index;
+  HRESULT result = collection->get_Item(position, &item);
+  if (FAILED(result)) {
+    return result;
+  }
+  std::optional<std::wstring> read = ReadComString([&](BSTR* out) { return read_text(item.Get(), out); });
+  if (!read) {
+    return E_FAIL;
+  }
+  text = std::move(*read);
+  return S_OK;
 }
 
 // Whether the definition's actions start `program`, and whether anything
@@ -150,23 +173,16 @@ class TaskTreeSearch {
       return;
     }
     for (LONG index = 1; index <= count; ++index) {
-      VARIANT position;
-      VariantInit(&position);
-      position.vt = VT_I4;
-      position.lVal = index;
       ComPtr<IRegisteredTask> task;
-      std::optional<std::wstring> name;
-      result = tasks->get_Item(position, &task);
-      if (SUCCEEDED(result)) {
-        name = ReadComString([&](BSTR* out) { return task->get_Name(out); });
-        result = name ? S_OK : E_FAIL;
-      }
+      std::wstring name;
+      result = ReadItem(
+          tasks.Get(), index, [](IRegisteredTask* item, BSTR* out) { return item->get_Name(out); }, task, name);
       if (FAILED(result)) {
         log_(L"Could not read task " + std::to_wstring(index) + L" of " + FolderName(where) + L" (" +
              Code(result) + L"); it was left in place.");
         continue;
       }
-      const std::wstring path = Within(where, *name);
+      const std::wstring path = Within(where, name);
       const ActionsVerdict verdict = ReadActions(task.Get(), program_);
       if (FAILED(verdict.failure)) {
         log_(L"Could not read the actions of the task " + Quoted(path) + L" (" + Code(verdict.failure) +
@@ -176,7 +192,7 @@ class TaskTreeSearch {
         log_(L"The task " + Quoted(path) + L" starts " + program_ +
              L" beside another action; it was left in place.");
       } else if (verdict.starts_program) {
-        found_.push_back(FoundTask{folder, *name, path});
+        found_.push_back(FoundTask{folder, name, path});
       }
     }
   }
@@ -194,23 +210,16 @@ class TaskTreeSearch {
       return;
     }
     for (LONG index = 1; index <= count; ++index) {
-      VARIANT position;
-      VariantInit(&position);
-      position.vt = VT_I4;
-      position.lVal = index;
       ComPtr<ITaskFolder> below;
-      std::optional<std::wstring> path;
-      result = folders->get_Item(position, &below);
-      if (SUCCEEDED(result)) {
-        path = ReadComString([&](BSTR* out) { return below->get_Path(out); });
-        result = path ? S_OK : E_FAIL;
-      }
+      std::wstring path;
+      result = ReadItem(
+          folders.Get(), index, [](ITaskFolder* item, BSTR* out) { return item->get_Path(out); }, below, path);
       if (FAILED(result)) {
         log_(L"Could not read folder " + std::to_wstring(index) + L" below " + FolderName(where) + L" (" +
              Code(result) + L"); its tasks were left in place.");
         continue;
       }
-      Search(below, RelativeToRoot(*path));
+      Search(below, RelativeToRoot(path));
     }
   }
 
