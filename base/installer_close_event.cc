@@ -3,19 +3,12 @@
 #include <aclapi.h>
 #include <sddl.h>
 
-#include <memory>
+#include <utility>
 
 #include "base/instance_names.h"
+#include "base/unique_handle.h"
 
 namespace corvane {
-namespace {
-
-struct LocalMemoryDeleter {
-  void operator()(void* memory) const { LocalFree(memory); }
-};
-using LocalMemory = std::unique_ptr<void, LocalMemoryDeleter>;
-
-}  // namespace
 
 bool IsTrustedCloseEventOwner(PSID owner) {
   return owner != nullptr && IsValidSid(owner) &&
@@ -24,14 +17,13 @@ bool IsTrustedCloseEventOwner(PSID owner) {
 
 CloseEvent OpenInstallerCloseEvent(DWORD access) {
   CloseEvent result;
-  PSECURITY_DESCRIPTOR descriptor = nullptr;
+  UniqueLocalMemory<PSECURITY_DESCRIPTOR> descriptor;
   if (!ConvertStringSecurityDescriptorToSecurityDescriptorW(kInstallerCloseEventSecurity, SDDL_REVISION_1,
-                                                            &descriptor, nullptr)) {
+                                                            descriptor.Receive(), nullptr)) {
     result.error = GetLastError();
     return result;
   }
-  const LocalMemory owned_descriptor(descriptor);
-  SECURITY_ATTRIBUTES attributes{sizeof(attributes), descriptor, FALSE};
+  SECURITY_ATTRIBUTES attributes{sizeof(attributes), descriptor.get(), FALSE};
   UniqueHandle event(
       CreateEventExW(&attributes, kInstallerCloseEventName, CREATE_EVENT_MANUAL_RESET, access | READ_CONTROL));
   if (!event) {
@@ -46,11 +38,11 @@ CloseEvent OpenInstallerCloseEvent(DWORD access) {
   // Read back whether it was made here or found: the owner is what this
   // process asked for only when it made it, and another process may have
   // made it a moment before.
+  // The owner points into the descriptor, which lives to the end.
   PSID owner = nullptr;
-  PSECURITY_DESCRIPTOR found = nullptr;
+  UniqueLocalMemory<PSECURITY_DESCRIPTOR> found;
   const DWORD error = GetSecurityInfo(event.get(), SE_KERNEL_OBJECT, OWNER_SECURITY_INFORMATION, &owner, nullptr,
-                                      nullptr, nullptr, &found);
-  const LocalMemory owned_found(found);
+                                      nullptr, nullptr, found.Receive());
   if (error != ERROR_SUCCESS) {
     result.error = error;
     return result;

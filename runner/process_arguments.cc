@@ -4,24 +4,17 @@
 #include <shellapi.h>
 
 #include <algorithm>
-#include <memory>
 
 #include "base/text_conversion.h"
+#include "base/unique_handle.h"
 
 namespace corvane {
-namespace {
-
-struct LocalFreeDeleter {
-  void operator()(LPWSTR* argv) const { LocalFree(argv); }
-};
-
-}  // namespace
 
 std::vector<std::string> ReadProcessArguments() {
   int count = 0;
-  const std::unique_ptr<LPWSTR, LocalFreeDeleter> argv(CommandLineToArgvW(GetCommandLineW(), &count));
+  const UniqueLocalMemory<LPWSTR*> argv(CommandLineToArgvW(GetCommandLineW(), &count));
   std::vector<std::string> arguments;
-  if (argv == nullptr) {
+  if (!argv) {
     return arguments;
   }
   for (int index = 1; index < count; ++index) {
