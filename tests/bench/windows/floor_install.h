@@ -12,6 +12,7 @@ namespace corvane::bench {
 
 inline constexpr char kExitsAtOnce[] = "exits_at_once.exe";
 inline constexpr char kHandOver[] = "hand_over.exe";
+inline constexpr char kPluginHandOver[] = "plugin_hand_over.exe";
 inline constexpr char kMinimalWindow[] = "minimal_window.exe";
 inline constexpr char kEngineWindow[] = "engine_window.exe";
 inline constexpr char kEnginePluginsWindow[] = "engine_plugins_window.exe";

@@ -3,9 +3,18 @@
 // the app_links stand-in sends it, so the first instance does the same work
 // on receipt), bring its window to the front, and end. The floor of a second
 // start of the host; it imports no library of the bundle.
+//
+// Built a second time with CORVANE_BENCH_THROUGH_PLUGIN, it hands the window
+// to the app_links plugin's SendAppLink instead, as the host must: the same
+// hand-over with the plugin's own share (its library and the engine's it
+// imports) included.
 #include <windows.h>
 
 #include <cwchar>
+
+#ifdef CORVANE_BENCH_THROUGH_PLUGIN
+#include "app_links/app_links_plugin_c_api.h"
+#endif
 
 namespace {
 
@@ -49,7 +58,11 @@ int APIENTRY wWinMain(HINSTANCE, HINSTANCE, wchar_t*, int) {
   if (existing == nullptr) {
     return 1;
   }
+#ifdef CORVANE_BENCH_THROUGH_PLUGIN
+  SendAppLink(existing);
+#else
   SendCommandLine(existing);
+#endif
   Raise(existing);
   return 0;
 }

@@ -34,9 +34,11 @@ double TimeUntilExit(const testing::InstallFolder& folder,
 bool MeasureSecondStart(int runs, std::FILE* out) {
   testing::InstallFolder folder;
   const FloorInstall hand_over(kHandOver);
+  const FloorInstall plugin_hand_over(kPluginHandOver);
   const FloorInstall exits_at_once(kExitsAtOnce);
   std::vector<double> host_times;
   std::vector<double> hand_over_times;
+  std::vector<double> plugin_times;
   std::vector<double> exit_times;
   std::vector<std::unique_ptr<testing::HostProcess>> ended;
   bool failed = false;
@@ -53,11 +55,13 @@ bool MeasureSecondStart(int runs, std::FILE* out) {
     for (int run = -1; run < runs && !failed; ++run) {
       const double host = TimeUntilExit(folder, ended);
       const double least = TimeUntilExit(hand_over.folder(), ended);
+      const double plugin = TimeUntilExit(plugin_hand_over.folder(), ended);
       const double lower = TimeUntilExit(exits_at_once.folder(), ended);
-      failed = host < 0 || least < 0 || lower < 0;
+      failed = host < 0 || least < 0 || plugin < 0 || lower < 0;
       if (run >= 0) {
         host_times.push_back(host);
         hand_over_times.push_back(least);
+        plugin_times.push_back(plugin);
         exit_times.push_back(lower);
       }
     }
@@ -77,6 +81,7 @@ bool MeasureSecondStart(int runs, std::FILE* out) {
   PrintTimeTable(out, "start, until it has exited",
                  {{"second start of corvane.exe", host_times},
                   {"plain Win32 hand-over (floor)", hand_over_times, "ratio to the floor"},
+                  {"the same through app_links", plugin_times, "ratio to it through app_links"},
                   {"exits at once (lower reference)", exit_times, "ratio to exits at once"}});
   return true;
 }
