@@ -13,7 +13,7 @@ using ThreadStart = bool (*)(void (*run)(void* argument), void* argument);
 bool StartSystemThread(void (*run)(void* argument), void* argument);
 
 // The start every worker goes through. The product's choice, the system's
-// own, is made in thread_start_choice.cc, a file of its own so that a test
+// own, is made in product_thread_start.cc, a file of its own so that a test
 // executable can link its own choice in its place.
 ThreadStart ChosenThreadStart();
 

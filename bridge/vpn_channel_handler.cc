@@ -1,5 +1,7 @@
 #include "bridge/vpn_channel_handler.h"
 
+#include <cstddef>
+#include <iterator>
 #include <string_view>
 #include <utility>
 
@@ -12,7 +14,7 @@
 #include "channel/shared_reply.h"
 #include "core/core_library.h"
 #include "core/core_session.h"
-#include "core/option_setters.h"
+#include "core/tunnel_options.h"
 
 namespace corvane {
 namespace {
@@ -92,6 +94,21 @@ constexpr MethodRow kMethods[] = {
     {vpn_methods::kSetAutoStart, OnWorkerWithMap<AutoStartTask::SetAutoStart>},
 };
 
+// A method name the Dart side sends that no row answers, or a row under a
+// name it never sends, stops the build.
+constexpr bool RowsAreTheMethodNames() {
+  if (std::size(kMethods) != std::size(vpn_methods::kAll)) {
+    return false;
+  }
+  for (size_t i = 0; i < std::size(kMethods); ++i) {
+    if (kMethods[i].method != vpn_methods::kAll[i]) {
+      return false;
+    }
+  }
+  return true;
+}
+static_assert(RowsAreTheMethodNames());
+
 }  // namespace
 
 void VpnChannelHandler(const flutter::MethodCall<flutter::EncodableValue>& call,
@@ -105,17 +122,6 @@ void VpnChannelHandler(const flutter::MethodCall<flutter::EncodableValue>& call,
     }
   }
   reply->NotImplemented();
-}
-
-const std::vector<std::string_view>& VpnMethodNames() {
-  static const std::vector<std::string_view> names = [] {
-    std::vector<std::string_view> all;
-    for (const MethodRow& row : kMethods) {
-      all.push_back(row.method);
-    }
-    return all;
-  }();
-  return names;
 }
 
 }  // namespace corvane

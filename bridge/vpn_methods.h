@@ -3,7 +3,6 @@
 #define CORVANE_BRIDGE_VPN_METHODS_H_
 
 #include <string_view>
-#include <vector>
 
 namespace corvane {
 namespace vpn_methods {
@@ -28,10 +27,14 @@ inline constexpr char kUninstallDriver[] = "op_uninstall_driver";
 inline constexpr char kIsAutoStartEnabled[] = "is_auto_start_enabled";
 inline constexpr char kSetAutoStart[] = "set_auto_start";
 
-}  // namespace vpn_methods
+// Every one of them, in the order the handler matches them; the handler's
+// table is checked against this list when it is compiled.
+inline constexpr std::string_view kAll[] = {
+    kAccess, kInit, kInstallDriver, kTunnelProperty, kTunnelExit, kOn, kOff, kSetHive, kSetToken, kSetForceRouting,
+    kSetRules, kSetProcessRules, kGetDeviceId, kGetTunnelVersion, kDetectVm, kRepairNetwork, kUninstallDriver,
+    kIsAutoStartEnabled, kSetAutoStart};
 
-// Every method the handler answers, in the order it matches them.
-const std::vector<std::string_view>& VpnMethodNames();
+}  // namespace vpn_methods
 
 }  // namespace corvane
 

@@ -1,71 +1,107 @@
 #include "core/core_library.h"
 
-#include <chrono>
 #include <memory>
-#include <mutex>
+#include <string>
 
 #include "base/no_destructor.h"
 #include "base/worker.h"
-#include "core/core_library_state.h"
 #include "core/core_session.h"
-#include "core/load_settings.h"
-#include "core/one_shot_signal.h"
+#include "core/library_loader.h"
+#include "core/library_path_and_limits.h"
 
 namespace corvane {
 
-CoreLibraryState& TheCoreLibraryState() {
-  static NoDestructor<CoreLibraryState> state;
-  return state.get();
+void TableLock::lock_shared() {
+  std::unique_lock lock(mutex_);
+  changed_.wait(lock, [this] { return !writer_ && writers_waiting_ == 0; });
+  ++readers_;
+}
+
+bool TableLock::try_lock_shared() {
+  std::lock_guard lock(mutex_);
+  if (writer_ || writers_waiting_ > 0) {
+    return false;
+  }
+  ++readers_;
+  return true;
+}
+
+bool TableLock::try_lock_shared_for(std::chrono::milliseconds limit) {
+  std::unique_lock lock(mutex_);
+  if (!changed_.wait_for(lock, limit, [this] { return !writer_ && writers_waiting_ == 0; })) {
+    return false;
+  }
+  ++readers_;
+  return true;
+}
+
+void TableLock::unlock_shared() {
+  std::lock_guard lock(mutex_);
+  if (--readers_ == 0) {
+    changed_.notify_all();
+  }
+}
+
+void TableLock::lock() {
+  std::unique_lock lock(mutex_);
+  ++writers_waiting_;
+  changed_.wait(lock, [this] { return !writer_ && readers_ == 0; });
+  --writers_waiting_;
+  writer_ = true;
+}
+
+bool TableLock::try_lock_for(std::chrono::milliseconds limit) {
+  std::unique_lock lock(mutex_);
+  ++writers_waiting_;
+  const bool acquired = changed_.wait_for(lock, limit, [this] { return !writer_ && readers_ == 0; });
+  --writers_waiting_;
+  if (acquired) {
+    writer_ = true;
+  } else {
+    // Shared requests held back by this one may go on.
+    changed_.notify_all();
+  }
+  return acquired;
+}
+
+void TableLock::unlock() {
+  std::lock_guard lock(mutex_);
+  writer_ = false;
+  changed_.notify_all();
+}
+
+CoreLibrary::Records& CoreLibrary::TheRecords() {
+  static NoDestructor<Records> records;
+  return records.get();
 }
 
 namespace {
 
+using Records = CoreLibrary::Records;
+
 const EntryPoints kNoEntryPoints;
 
-}  // namespace
-
-CoreLibrary::Hold CoreLibrary::Acquire() {
-  auto& state = TheCoreLibraryState();
-  std::shared_lock lock(state.table_lock);
-  // Read under the hold: a call admitted beside a last unload that could not
-  // take the table must not start anything in the core.
-  if (state.closed) {
-    return Hold(std::shared_lock<TableLock>(), &kNoEntryPoints);
-  }
-  return Hold(std::move(lock), &state.table);
-}
-
-CoreLibrary::Hold CoreLibrary::TryAcquire() {
-  auto& state = TheCoreLibraryState();
-  std::shared_lock lock(state.table_lock, std::try_to_lock);
-  if (!lock.owns_lock() || state.closed) {
-    return Hold(std::shared_lock<TableLock>(), &kNoEntryPoints);
-  }
-  return Hold(std::move(lock), &state.table);
-}
-
-bool UnloadWithinLimit(CoreLibraryState& state) {
-  std::unique_lock exclusive(state.table_lock, std::defer_lock);
+// Takes the table exclusively within the unload's time limit, then switches
+// the tunnel off, exits the core, frees the library and clears the table.
+// False, with nothing done, when calls inside the library did not come back
+// in time.
+bool UnloadWithinLimit(Records& records) {
+  std::unique_lock exclusive(records.table_lock, std::defer_lock);
   if (!exclusive.try_lock_for(UnloadWaitLimit())) {
     return false;
   }
   // Outcomes are dropped: an unload goes on whatever the core answers. With
   // the table held exclusively no switch-on is inside the core.
-  CoreSession::SwitchOffWith(state.table);
-  CoreSession::ExitWith(state.table);
-  if (state.module != nullptr) {
-    module_os::ReleaseModule(state.module);
-    state.module = nullptr;
-  }
-  state.table = EntryPoints{};
+  CoreSession::SwitchOffWith(records.table);
+  CoreSession::ExitWith(records.table);
+  records.module.reset();
+  records.table = EntryPoints{};
   return true;
 }
 
-namespace {
-
 // The steps of the last unload, on a thread of their own.
-void UnloadForGood(CoreLibraryState& state) {
-  if (UnloadWithinLimit(state)) {
+void UnloadForGood(Records& records) {
+  if (UnloadWithinLimit(records)) {
     return;
   }
   // A call is stuck inside the library. Nothing of the core must keep
@@ -77,30 +113,110 @@ void UnloadForGood(CoreLibraryState& state) {
   // alone. A switch-on inside the core already is waited for within the same
   // limit, so that the switch-off reads what it switched on.
   const auto deadline = std::chrono::steady_clock::now() + UnloadWaitLimit();
-  std::shared_lock hold(state.table_lock, std::defer_lock);
+  std::shared_lock hold(records.table_lock, std::defer_lock);
   if (!hold.try_lock_for(UnloadWaitLimit())) {
     return;
   }
-  CoreSession::SwitchOffAtTheEnd(state.table, deadline);
-  CoreSession::ExitWith(state.table);
+  CoreSession::SwitchOffAtTheEnd(records.table, deadline);
+  CoreSession::ExitWith(records.table);
 }
 
 }  // namespace
+
+CoreLibrary::Hold CoreLibrary::Acquire() {
+  auto& records = TheRecords();
+  std::shared_lock lock(records.table_lock);
+  // Read under the hold: a call admitted beside a last unload that could not
+  // take the table must not start anything in the core.
+  if (records.closed) {
+    return Hold(std::shared_lock<TableLock>(), &kNoEntryPoints);
+  }
+  return Hold(std::move(lock), &records.table);
+}
+
+CoreLibrary::Hold CoreLibrary::TryAcquire() {
+  auto& records = TheRecords();
+  std::shared_lock lock(records.table_lock, std::try_to_lock);
+  if (!lock.owns_lock() || records.closed) {
+    return Hold(std::shared_lock<TableLock>(), &kNoEntryPoints);
+  }
+  return Hold(std::move(lock), &records.table);
+}
+
+void CoreLibrary::Load(const SharedReply& reply) {
+  auto& records = TheRecords();
+  std::lock_guard serial(records.load_mutex);
+  const system_loader::NativeString path = CoreLibraryPath();
+  const auto reply_not_loaded = [&reply, &path](uint32_t error) {
+    reply->Error("file_not_found",
+                 system_loader::ToUtf8(path) + " not found. Error code: " + std::to_string(error));
+  };
+
+  // After the process's last unload nothing loads the library again.
+  if (records.closed) {
+    reply_not_loaded(system_loader::kShutdownInProgress);
+    return;
+  }
+
+  // A call stuck inside the loaded library keeps it loaded, and in use:
+  // freeing it under the call is not an option.
+  if (IsLoaded() && !UnloadWithinLimit(records)) {
+    reply->Error("timeout", "DLL unload timed out");
+    return;
+  }
+
+  auto request = std::make_shared<LoadRequest>(path);
+  if (!StartDetachedThread([request] { request->Run(); })) {
+    reply->Error(kWorkerStartFailed, kWorkerStartFailedMessage);
+    return;
+  }
+
+  // The wait holds no part of the table: meanwhile calls find it empty and
+  // answer as their slots say, and the platform thread never waits for this.
+  auto outcome = request->Wait(LoadTimeLimit());
+  if (!outcome) {
+    reply->Error("timeout", "DLL load timed out");
+    return;
+  }
+  if (!outcome->module) {
+    reply_not_loaded(outcome->error);
+    return;
+  }
+
+  bool stored = false;
+  {
+    std::unique_lock exclusive(records.table_lock);
+    // Decided under the table's lock, so the last unload either finds this
+    // library in the table and unloads it, or the table is never filled.
+    if (!records.closed) {
+      records.module = std::move(outcome->module);
+      records.table = ResolveEntryPoints(
+          [&records](const char* name) { return system_loader::ResolveSymbol(records.module, name); });
+      stored = true;
+    }
+  }
+  if (!stored) {
+    outcome.reset();  // frees the library, outside the table's lock
+    reply_not_loaded(system_loader::kShutdownInProgress);
+    return;
+  }
+  reply->Success();
+}
 
 void CoreLibrary::Unload(bool ending) {
   if (!ending) {
     return;
   }
-  auto& state = TheCoreLibraryState();
-  if (state.closed.exchange(true)) {
+  auto& records = TheRecords();
+  if (records.closed.exchange(true)) {
     return;
   }
   // The caller is the window's thread, which must not be held by a core call
   // that never comes back: it waits for the steps only as long as their own
   // two waits may take, and leaves a stuck thread behind.
   auto finished = std::make_shared<OneShotSignal>();
-  const auto unload = [&state, finished] {
-    UnloadForGood(state);
+  const auto unload = [&records, finished] {
+    UnloadForGood(records);
     finished->Raise();
   };
   if (!StartDetachedThread(unload)) {
@@ -111,13 +227,13 @@ void CoreLibrary::Unload(bool ending) {
 }
 
 bool CoreLibrary::HasEnded() {
-  return TheCoreLibraryState().closed;
+  return TheRecords().closed;
 }
 
 bool CoreLibrary::IsLoaded() {
-  auto& state = TheCoreLibraryState();
-  std::shared_lock lock(state.table_lock);
-  return state.module != nullptr;
+  auto& records = TheRecords();
+  std::shared_lock lock(records.table_lock);
+  return static_cast<bool>(records.module);
 }
 
 }  // namespace corvane

@@ -1,21 +1,18 @@
 #include "core/core_session.h"
 
-#include <atomic>
-#include <chrono>
+#include <condition_variable>
+#include <mutex>
 #include <optional>
 #include <thread>
 
 #include "base/no_destructor.h"
-#include "channel/shared_reply.h"
-#include "core/core_library.h"
-#include "core/session_facts.h"
 #include "core/tunnel_options.h"
 
 namespace corvane {
 
-SessionFacts& TheSessionFacts() {
-  static NoDestructor<SessionFacts> facts;
-  return facts.get();
+CoreSession::Records& CoreSession::TheRecords() {
+  static NoDestructor<Records> records;
+  return records.get();
 }
 
 namespace {
@@ -25,7 +22,47 @@ constexpr char kInitSymbols[] = "Failed to lookup init symbols";
 constexpr char kTunnelOnSymbols[] = "Failed to lookup tunnel on symbols";
 constexpr std::chrono::nanoseconds kFirstSwitchOnHold = std::chrono::seconds(5);
 
-SessionFacts& facts = TheSessionFacts();
+CoreSession::Records& records = CoreSession::TheRecords();
+
+// A lock whose waiter may give up at a deadline, over the standard mutex and
+// condition variable, which both sanitizers follow.
+class SwitchOnGate {
+ public:
+  void lock() {
+    std::unique_lock lock(mutex_);
+    changed_.wait(lock, [this] { return !held_; });
+    held_ = true;
+  }
+  bool try_lock_until(std::chrono::steady_clock::time_point deadline) {
+    std::unique_lock lock(mutex_);
+    if (!changed_.wait_until(lock, deadline, [this] { return !held_; })) {
+      return false;
+    }
+    held_ = true;
+    return true;
+  }
+  void unlock() {
+    {
+      std::lock_guard lock(mutex_);
+      held_ = false;
+    }
+    changed_.notify_all();
+  }
+
+ private:
+  std::mutex mutex_;
+  std::condition_variable changed_;
+  bool held_ = false;
+};
+
+// Held by a switch-on from its last look at the end of the process through
+// its call into the core and the state it stores, and by the last unload
+// while it reads the state: a switch-on either finishes before the unload
+// switches off or never reaches the core.
+SwitchOnGate& TheSwitchOnGate() {
+  static NoDestructor<SwitchOnGate> gate;
+  return gate.get();
+}
 
 int64_t SteadyNow() {
   return std::chrono::duration_cast<std::chrono::nanoseconds>(
@@ -55,7 +92,7 @@ void RunInit(const DeviceTexts& device, const SharedReply& reply) {
     const EntryPoints& core = hold.entry_points();
     if (core.op_tunnel_and_proxy_loop == nullptr) {
       // The library went away between the check and this worker.
-      facts.init_running = false;
+      records.init_running = false;
       reply->Error(kSymbolNotFound, kInitSymbols);
       return;
     }
@@ -67,15 +104,15 @@ void RunInit(const DeviceTexts& device, const SharedReply& reply) {
     // An init that was stuck in the core may come back after the process's
     // end went on beside it.
     if (CoreLibrary::HasEnded()) {
-      facts.init_running = false;
+      records.init_running = false;
       reply->Error(kSymbolNotFound, kInitSymbols);
       return;
     }
     core.op_tunnel_and_proxy_loop();
   }
-  facts.initialized = true;
-  facts.earliest_switch_on = SteadyNow() + kFirstSwitchOnHold.count();
-  facts.init_running = false;
+  records.initialized = true;
+  records.earliest_switch_on = SteadyNow() + kFirstSwitchOnHold.count();
+  records.init_running = false;
   reply->Success();
 }
 
@@ -87,7 +124,7 @@ struct SwitchOnTexts {
 // missing.
 std::optional<int32_t> CallSwitchOn(bool proxy) {
   const auto hold = CoreLibrary::Acquire();
-  std::lock_guard gate(facts.switch_on_gate);
+  std::lock_guard gate(TheSwitchOnGate());
   if (CoreLibrary::HasEnded()) {
     return std::nullopt;  // as when the library is gone
   }
@@ -97,7 +134,7 @@ std::optional<int32_t> CallSwitchOn(bool proxy) {
       return std::nullopt;
     }
     core.op_proxy_on();
-    facts.tunnel_state = static_cast<int32_t>(TunnelState::kProxyOn);
+    records.tunnel_state = static_cast<int32_t>(TunnelState::kProxyOn);
     return 0;
   }
   if (core.op_tunnel_on == nullptr) {
@@ -105,7 +142,7 @@ std::optional<int32_t> CallSwitchOn(bool proxy) {
   }
   const int32_t result = core.op_tunnel_on();
   if (result == 0) {
-    facts.tunnel_state = static_cast<int32_t>(TunnelState::kTunnelOn);
+    records.tunnel_state = static_cast<int32_t>(TunnelState::kTunnelOn);
   }
   return result;
 }
@@ -116,24 +153,24 @@ void RunSwitchOn(const SwitchOnTexts& texts, const SharedReply& reply) {
     const auto hold = CoreLibrary::Acquire();
     const EntryPoints& core = hold.entry_points();
     if (core.op_tunnel_option == nullptr) {
-      facts.switch_on_running = false;
+      records.switch_on_running = false;
       reply->Error(kSymbolNotFound, kTunnelOnSymbols);
       return;
     }
     proxy = !texts.use_proxy.empty() || core.op_tunnel_on == nullptr;
-    facts.proxy_mode = proxy;
+    records.proxy_mode = proxy;
     TunnelOptions::SendIfChanged(core.op_tunnel_option, "TLSMode", texts.tls_mode);
     TunnelOptions::SendIfChanged(core.op_tunnel_option, "DNSMode", texts.dns_mode);
   }
 
   // Only the first switch-on after init waits, and it waits holding nothing.
-  const int64_t earliest = facts.earliest_switch_on.exchange(0);
+  const int64_t earliest = records.earliest_switch_on.exchange(0);
   if (earliest > 0) {
     SleepUntilSteady(earliest);
   }
 
   const auto result = CallSwitchOn(proxy);
-  facts.switch_on_running = false;
+  records.switch_on_running = false;
   if (!result) {
     reply->Error(kSymbolNotFound, kTunnelOnSymbols);
     return;
@@ -144,7 +181,7 @@ void RunSwitchOn(const SwitchOnTexts& texts, const SharedReply& reply) {
 }  // namespace
 
 void CoreSession::Initialize(const ArgumentMap& arguments, const SharedReply& reply) {
-  if (facts.initialized || facts.init_running) {
+  if (records.initialized || records.init_running) {
     reply->Error("already_init",
                  "Initialization has already been completed. Please ensure that the operation is not "
                  "repeated.");
@@ -160,14 +197,14 @@ void CoreSession::Initialize(const ArgumentMap& arguments, const SharedReply& re
                      ReadStringArgument(arguments, "device_model"),
                      ReadStringArgument(arguments, "device_os_version"),
                      ReadStringArgument(arguments, "data_path")};
-  facts.init_running = true;
+  records.init_running = true;
   if (!StartWorker(reply, [device = std::move(device), reply] { RunInit(device, reply); })) {
-    facts.init_running = false;
+    records.init_running = false;
   }
 }
 
 void CoreSession::SwitchOn(const ArgumentMap& arguments, const SharedReply& reply) {
-  if (IsOn(facts.tunnel_state) || facts.switch_on_running) {
+  if (IsOn(records.tunnel_state) || records.switch_on_running) {
     reply->Error("already_tunnel_on", "Already tunnel on");
     return;
   }
@@ -177,9 +214,9 @@ void CoreSession::SwitchOn(const ArgumentMap& arguments, const SharedReply& repl
   }
   SwitchOnTexts texts{ReadStringArgument(arguments, "useProxy"), ReadStringArgument(arguments, "tlsMode"),
                       ReadStringArgument(arguments, "dnsMode")};
-  facts.switch_on_running = true;
+  records.switch_on_running = true;
   if (!StartWorker(reply, [texts = std::move(texts), reply] { RunSwitchOn(texts, reply); })) {
-    facts.switch_on_running = false;
+    records.switch_on_running = false;
   }
 }
 
@@ -198,46 +235,46 @@ CoreOutcome CoreSession::SwitchOffWith(const EntryPoints& table) {
   // Nothing to call (no library, or the process's end has begun): the claim
   // stays free for a switch-off that can reach the core, the unload's.
   if (table.op_proxy_off == nullptr && table.op_tunnel_off == nullptr) {
-    return IsOn(facts.tunnel_state) ? CoreOutcome{kSymbolNotFound, "Failed to lookup tunnel off symbols"}
+    return IsOn(records.tunnel_state) ? CoreOutcome{kSymbolNotFound, "Failed to lookup tunnel off symbols"}
                                     : already_off;
   }
-  if (facts.switch_off_running.exchange(true)) {
+  if (records.switch_off_running.exchange(true)) {
     return already_off;
   }
   // Read once this call owns the switch-off, so no other changes it meanwhile.
-  const int32_t state = facts.tunnel_state;
+  const int32_t state = records.tunnel_state;
   CoreOutcome outcome;
   if (!IsOn(state)) {
     outcome = already_off;
   } else {
     const bool proxy = state == static_cast<int32_t>(TunnelState::kProxyOn) ||
-                       (state == static_cast<int32_t>(TunnelState::kTunnelOn) && facts.proxy_mode);
+                       (state == static_cast<int32_t>(TunnelState::kTunnelOn) && records.proxy_mode);
     const auto off = proxy ? table.op_proxy_off : table.op_tunnel_off;
     if (off == nullptr) {
       outcome = {kSymbolNotFound, "Failed to lookup tunnel off symbols"};
     } else {
       off();
-      facts.tunnel_state = static_cast<int32_t>(TunnelState::kOff);
+      records.tunnel_state = static_cast<int32_t>(TunnelState::kOff);
     }
   }
-  facts.switch_off_running = false;
+  records.switch_off_running = false;
   return outcome;
 }
 
 void CoreSession::SwitchOffAtTheEnd(const EntryPoints& table, std::chrono::steady_clock::time_point deadline) {
-  std::unique_lock gate(facts.switch_on_gate, std::defer_lock);
+  std::unique_lock gate(TheSwitchOnGate(), std::defer_lock);
   if (gate.try_lock_until(deadline)) {
     SwitchOffWith(table);
     return;
   }
-  if (facts.switch_off_running.exchange(true)) {
+  if (records.switch_off_running.exchange(true)) {
     return;
   }
-  const auto off = facts.proxy_mode ? table.op_proxy_off : table.op_tunnel_off;
+  const auto off = records.proxy_mode ? table.op_proxy_off : table.op_tunnel_off;
   if (off != nullptr) {
     off();
   }
-  facts.switch_off_running = false;
+  records.switch_off_running = false;
 }
 
 CoreOutcome CoreSession::ExitWith(const EntryPoints& table) {
@@ -246,18 +283,6 @@ CoreOutcome CoreSession::ExitWith(const EntryPoints& table) {
   }
   table.op_tunnel_exit();
   return {};
-}
-
-bool CoreSession::IsInitialized() {
-  return facts.initialized;
-}
-
-TunnelState CoreSession::State() {
-  return static_cast<TunnelState>(facts.tunnel_state.load());
-}
-
-bool CoreSession::ProxyMode() {
-  return facts.proxy_mode;
 }
 
 }  // namespace corvane

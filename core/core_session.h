@@ -4,13 +4,14 @@
 #ifndef CORVANE_CORE_CORE_SESSION_H_
 #define CORVANE_CORE_CORE_SESSION_H_
 
+#include <atomic>
 #include <chrono>
 #include <cstdint>
 #include <string>
 
 #include "channel/channel_arguments.h"
 #include "channel/shared_reply.h"
-#include "core/entry_points.h"
+#include "core/core_library.h"
 
 namespace corvane {
 
@@ -56,9 +57,25 @@ class CoreSession {
   // inside then counts as on, in the mode it chose.
   static void SwitchOffAtTheEnd(const EntryPoints& table, std::chrono::steady_clock::time_point deadline);
 
-  static bool IsInitialized();
-  static TunnelState State();
-  static bool ProxyMode();
+  // The process-wide records behind the calls above; only they change them
+  // (and the tests' reset, between cases).
+  struct Records {
+    std::atomic<bool> initialized{false};
+    std::atomic<int32_t> tunnel_state{static_cast<int32_t>(TunnelState::kOff)};
+    std::atomic<bool> proxy_mode{false};
+    // Nanoseconds of the steady clock; 0 when no switch-on has to wait.
+    std::atomic<int64_t> earliest_switch_on{0};
+    // Accepted calls whose workers have not finished: their checks alone see
+    // only what finished workers stored.
+    std::atomic<bool> init_running{false};
+    std::atomic<bool> switch_on_running{false};
+    // Taken by the one switch-off that may call the core; the state says
+    // "on" until that call has returned, so the state alone would let a
+    // double click through, and a late switch-off overwrite what a following
+    // switch-on stored.
+    std::atomic<bool> switch_off_running{false};
+  };
+  static Records& TheRecords();
 };
 
 }  // namespace corvane

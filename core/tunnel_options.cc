@@ -2,27 +2,47 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <mutex>
+#include <initializer_list>
 
 #include "base/no_destructor.h"
-#include "core/core_library.h"
-#include "core/tunnel_option_entries.h"
 
 namespace corvane {
 
-TunnelOptionEntries& TheTunnelOptionEntries() {
-  static NoDestructor<TunnelOptionEntries> entries;
-  return entries.get();
+TunnelOptions::Records& TunnelOptions::TheRecords() {
+  static NoDestructor<Records> records;
+  return records.get();
 }
 
 namespace {
 
-std::string& EntryOf(std::string_view key) {
-  const auto found = std::find(kOptionKeys.begin(), kOptionKeys.end(), key);
-  if (found == kOptionKeys.end()) {
+std::string& EntryOf(TunnelOptions::Records& records, std::string_view key) {
+  const auto& keys = TunnelOptions::kKeys;
+  const auto found = std::find(keys.begin(), keys.end(), key);
+  if (found == keys.end()) {
     std::abort();  // every caller passes one of the fixed keys
   }
-  return TheTunnelOptionEntries().last_sent[static_cast<size_t>(found - kOptionKeys.begin())];
+  return records.last_sent[static_cast<size_t>(found - keys.begin())];
+}
+
+// (argument key, core option key), in the order the options are passed.
+using OptionRow = std::pair<std::string_view, std::string_view>;
+
+void SetOptions(const ArgumentMap& arguments, const SharedReply& reply, std::initializer_list<OptionRow> rows) {
+  {
+    const auto hold = CoreLibrary::Acquire();
+    const OpTunnelOption set_option = hold.entry_points().op_tunnel_option;
+    if (set_option == nullptr) {
+      reply->Error("symbol_not_found", "Failed to lookup TunnelOption symbols");
+      return;
+    }
+    std::vector<TunnelOptions::Option> options;
+    options.reserve(rows.size());
+    for (const auto& [argument, key] : rows) {
+      options.emplace_back(key, ReadStringArgument(arguments, argument));
+    }
+    TunnelOptions::SendChanged(set_option, options);
+  }
+  reply->Success();
 }
 
 }  // namespace
@@ -32,11 +52,11 @@ void TunnelOptions::SendIfChanged(OpTunnelOption set_option, std::string_view ke
 }
 
 void TunnelOptions::SendChanged(OpTunnelOption set_option, const std::vector<Option>& options) {
-  auto& entries = TheTunnelOptionEntries();
-  std::lock_guard lock(entries.mutex);
+  auto& records = TheRecords();
+  std::lock_guard lock(records.mutex);
   std::vector<const Option*> pending;
   for (const Option& option : options) {
-    std::string& entry = EntryOf(option.first);
+    std::string& entry = EntryOf(records, option.first);
     if (entry != option.second) {
       entry = option.second;
       pending.push_back(&option);
@@ -54,10 +74,32 @@ void TunnelOptions::SendChanged(OpTunnelOption set_option, const std::vector<Opt
   }
 }
 
-std::string TunnelOptions::LastSent(std::string_view key) {
-  auto& entries = TheTunnelOptionEntries();
-  std::lock_guard lock(entries.mutex);
-  return EntryOf(key);
+void SetForceRouting(const ArgumentMap& arguments, const SharedReply& reply) {
+  SetOptions(arguments, reply, {{"state", "ForceRouting"}});
+}
+
+void SetHive(const ArgumentMap& arguments, const SharedReply& reply) {
+  SetOptions(arguments, reply,
+             {{"ip", "HiveIP"},
+              {"port", "HivePort"},
+              {"hive", "Hive"},
+              {"dnsProtocol", "DNSProtocol"},
+              {"uploadSpeedLimit", "LinkupLimit"},
+              {"downloadSpeedLimit", "LinkdownLimit"},
+              {"ipv6Enable", "IPv6"}});
+}
+
+void SetToken(const ArgumentMap& arguments, const SharedReply& reply) {
+  SetOptions(arguments, reply,
+             {{"app", "App"}, {"uid", "UID"}, {"token", "Token"}, {"device", "Device"}, {"version", "Version"}});
+}
+
+void SetRules(const ArgumentMap& arguments, const SharedReply& reply) {
+  SetOptions(arguments, reply, {{"rules", "DomainRules"}});
+}
+
+void SetProcessRules(const ArgumentMap& arguments, const SharedReply& reply) {
+  SetOptions(arguments, reply, {{"processRules", "ProcessRules"}});
 }
 
 }  // namespace corvane

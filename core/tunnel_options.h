@@ -1,18 +1,31 @@
-// The text last passed to the core for each of its seventeen option keys. An
-// option reaches the core only when its text changed, so the entries must
-// always equal what the core last received: reading, comparing, storing and
-// passing are done under one lock and never interleave between setters.
+// The five option methods of the VPN channel, and the text last passed to the
+// core for each of its seventeen option keys. An option reaches the core only
+// when its text changed, so the entries must always equal what the core last
+// received: reading, comparing, storing and passing are done under one lock
+// and never interleave between setters.
 #ifndef CORVANE_CORE_TUNNEL_OPTIONS_H_
 #define CORVANE_CORE_TUNNEL_OPTIONS_H_
 
+#include <array>
+#include <mutex>
 #include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
 
-#include "core/entry_points.h"
+#include "channel/channel_arguments.h"
+#include "channel/shared_reply.h"
+#include "core/core_library.h"
 
 namespace corvane {
+
+// Each runs on its own worker with its copy of the call's arguments and
+// answers exactly once.
+void SetForceRouting(const ArgumentMap& arguments, const SharedReply& reply);
+void SetHive(const ArgumentMap& arguments, const SharedReply& reply);
+void SetToken(const ArgumentMap& arguments, const SharedReply& reply);
+void SetRules(const ArgumentMap& arguments, const SharedReply& reply);
+void SetProcessRules(const ArgumentMap& arguments, const SharedReply& reply);
 
 class TunnelOptions {
  public:
@@ -27,8 +40,25 @@ class TunnelOptions {
   // process's end has begun.
   static void SendChanged(OpTunnelOption set_option, const std::vector<Option>& options);
 
-  // The entry of a key; every entry starts as a single space.
-  static std::string LastSent(std::string_view key);
+  static constexpr std::array<std::string_view, 17> kKeys = {
+      "ForceRouting", "HiveIP", "HivePort", "Hive",    "DNSProtocol", "LinkupLimit",
+      "LinkdownLimit", "IPv6",  "App",      "UID",     "Token",       "Device",
+      "Version",       "DomainRules", "ProcessRules", "TLSMode", "DNSMode"};
+
+  // What every entry starts as: a single space, not the empty text, so that
+  // a first empty value is passed.
+  static constexpr char kStartText[] = " ";
+
+  // The process-wide records behind the calls above; only they change them
+  // (and the tests' reset, between cases).
+  struct Records {
+    std::mutex mutex;
+    // The text last passed, one entry per key of kKeys, in that order.
+    std::array<std::string, kKeys.size()> last_sent;
+
+    Records() { last_sent.fill(kStartText); }
+  };
+  static Records& TheRecords();
 };
 
 }  // namespace corvane

@@ -11,7 +11,7 @@
 #include "app_links/app_links_plugin_c_api.h"
 #include "base/com_apartment_scope.h"
 #include "core/core_library.h"
-#include "core/load_settings.h"
+#include "core/library_path_and_limits.h"
 #include "runner/debug_console.h"
 #include "runner/engine_project.h"
 #include "runner/flutter_window.h"

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "tests/support/channel_test.h"
-#include "core/module_os.h"
+#include "core/library_loader.h"
 
 namespace corvane::testing {
 namespace {
@@ -65,7 +65,7 @@ struct DebugLine {
 };
 
 std::vector<DebugLine> RunChildUnderDebugger() {
-  std::wstring command = L"\"" + module_os::ExecutablePath() + L"\" --gtest_filter=DebugChannelChild.WriteLines";
+  std::wstring command = L"\"" + system_loader::ExecutablePath() + L"\" --gtest_filter=DebugChannelChild.WriteLines";
   SetEnvironmentVariableA(kChildVariable, "1");
   STARTUPINFOW startup{};
   startup.cb = sizeof(startup);

@@ -6,9 +6,9 @@
 #include <map>
 
 #include "core/core_library.h"
-#include "core/tunnel_options.h"
 #include "tests/support/channel_test.h"
 #include "tests/support/environment.h"
+#include "tests/support/process_state.h"
 
 namespace corvane::testing {
 namespace {
@@ -96,7 +96,7 @@ TEST_F(OptionsTest, SetTokenNeverShowsTheSecretsToTheJournal) {
                          {"Token", "<12 bytes>"},
                          {"Device", "desk"},
                          {"Version", "1.0"}}));
-  EXPECT_EQ(TunnelOptions::LastSent("Token"), "s3cr3t-t0ken");
+  EXPECT_EQ(LastSentOption("Token"), "s3cr3t-t0ken");
 }
 
 TEST_F(OptionsTest, SwitchOnPassesItsModesOnlyWhenChanged) {
@@ -120,7 +120,7 @@ TEST_F(OptionsTest, EntriesOutliveAReloadAndSurviveAMissingLibrary) {
   CoreLibrary::Unload(true);
   EXPECT_TRUE(Call("set_hive", Hive("1"))->Single().IsError("symbol_not_found",
                                                              "Failed to lookup TunnelOption symbols"));
-  EXPECT_EQ(TunnelOptions::LastSent("HivePort"), "443");
+  EXPECT_EQ(LastSentOption("HivePort"), "443");
 }
 
 TEST_F(OptionsTest, ConcurrentSettersLeaveEntriesEqualToWhatTheCoreLastGot) {
@@ -139,7 +139,7 @@ TEST_F(OptionsTest, ConcurrentSettersLeaveEntriesEqualToWhatTheCoreLastGot) {
     last_received[key] = value;
   }
   for (const char* key : {"HiveIP", "HivePort", "DomainRules"}) {
-    EXPECT_EQ(last_received[key], TunnelOptions::LastSent(key)) << key;
+    EXPECT_EQ(last_received[key], LastSentOption(key)) << key;
   }
 }
 

@@ -16,6 +16,7 @@
 #include "tests/support/channel_test.h"
 #include "tests/support/core_model.h"
 #include "tests/support/environment.h"
+#include "tests/support/process_state.h"
 #include "tests/support/session_sequences.h"
 
 namespace corvane::testing {
@@ -80,7 +81,7 @@ TEST_F(SessionModelTest, RacingSequencesKeepTheCoreOrderRules) {
     }
     model.ExpectCallsAtLeast(calls_before + reaching, where);
     ASSERT_TRUE(model.quiet()) << where << ": a call is still inside the core";
-    model.ExpectHostState(SwitchedOf(CoreSession::State()), where);
+    model.ExpectHostState(SwitchedOf(SessionTunnelState()), where);
     ASSERT_TRUE(model.violations().empty()) << where << ":\n" << ::testing::PrintToString(model.violations());
   }
 

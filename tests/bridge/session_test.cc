@@ -8,6 +8,7 @@
 #include "tests/support/auto_start_double.h"
 #include "tests/support/channel_test.h"
 #include "tests/support/environment.h"
+#include "tests/support/process_state.h"
 
 namespace corvane::testing {
 namespace {
@@ -50,7 +51,7 @@ TEST_F(SessionTest, InitPassesTheDeviceOnceAndIsThenRefused) {
                                           {"data_path", EncodableValue("C:\\ProgramData\\Corvane")}}))
                            ->Single();
   EXPECT_TRUE(first.IsSuccess());
-  EXPECT_TRUE(CoreSession::IsInitialized());
+  EXPECT_TRUE(SessionInitialized());
 
   const auto inits = CallsOf("op_tunnel_init");
   ASSERT_EQ(inits.size(), 1u);
@@ -146,10 +147,10 @@ TEST_F(SessionTest, ModeChoiceAndTheMatchingSwitchOff) {
     const size_t on_before = CallsOf(c.on_entry_point).size();
     const size_t off_before = CallsOf(c.off_entry_point).size();
     EXPECT_EQ(SwitchOn(c.arguments), 0);
-    EXPECT_EQ(CoreSession::State(), c.state);
+    EXPECT_EQ(SessionTunnelState(), c.state);
     EXPECT_EQ(Call("on")->Single().code, "already_tunnel_on");
     EXPECT_TRUE(SwitchOff().IsSuccess());
-    EXPECT_EQ(CoreSession::State(), TunnelState::kOff);
+    EXPECT_EQ(SessionTunnelState(), TunnelState::kOff);
     EXPECT_EQ(CallsOf(c.on_entry_point).size(), on_before + 1);
     EXPECT_EQ(CallsOf(c.off_entry_point).size(), off_before + 1);
   }
@@ -160,12 +161,12 @@ TEST_F(SessionTest, AFailedTunnelSwitchOnIsASuccessWithTheCoreCode) {
   // No server yet: the simulated core refuses with a non-zero code.
   const int32_t code = SwitchOn();
   EXPECT_NE(code, 0);
-  EXPECT_EQ(CoreSession::State(), TunnelState::kOff);
+  EXPECT_EQ(SessionTunnelState(), TunnelState::kOff);
   EXPECT_TRUE(SwitchOff().IsError("already_tunnel_off", "Already tunnel off"));
 
   SetEnvironment("APP_OP_SIM_RESULTS", "op_tunnel_on=0");
   EXPECT_EQ(SwitchOn(), 0);
-  EXPECT_EQ(CoreSession::State(), TunnelState::kTunnelOn);
+  EXPECT_EQ(SessionTunnelState(), TunnelState::kTunnelOn);
 }
 
 TEST_F(SessionTest, AnOnArrivingWhileTheFirstRunsIsRefused) {
@@ -194,11 +195,11 @@ TEST_F(SessionTest, OfRacingOffsOnlyOneReachesTheCore) {
   }
   EXPECT_EQ(successes, 1);
   EXPECT_EQ(CallsOf("op_proxy_off").size(), 1u);
-  EXPECT_EQ(CoreSession::State(), TunnelState::kOff);
+  EXPECT_EQ(SessionTunnelState(), TunnelState::kOff);
 
   SetEnvironment("APP_OP_SIM_DELAYS_MS", "");
   EXPECT_EQ(SwitchOn(Args({{"useProxy", EncodableValue("1")}})), 0);
-  EXPECT_EQ(CoreSession::State(), TunnelState::kProxyOn);
+  EXPECT_EQ(SessionTunnelState(), TunnelState::kProxyOn);
   EXPECT_TRUE(SwitchOff().IsSuccess());
   EXPECT_EQ(CallsOf("op_proxy_off").size(), 2u);
 }
@@ -206,7 +207,7 @@ TEST_F(SessionTest, OfRacingOffsOnlyOneReachesTheCore) {
 TEST_F(SessionTest, WithoutOpTunnelOnTheProxyIsSwitchedOn) {
   LoadCore("subset");
   EXPECT_EQ(SwitchOn(), 0);
-  EXPECT_EQ(CoreSession::State(), TunnelState::kProxyOn);
+  EXPECT_EQ(SessionTunnelState(), TunnelState::kProxyOn);
   EXPECT_EQ(CallsOf("op_proxy_on").size(), 1u);
 }
 
@@ -215,8 +216,8 @@ TEST_F(SessionTest, TunnelExitCallsTheCoreAndKeepsTheState) {
   EXPECT_EQ(SwitchOn(Args({{"useProxy", EncodableValue("1")}})), 0);
   EXPECT_TRUE(Call("tunnel_exit")->Single().IsSuccess());
   EXPECT_EQ(CallsOf("op_tunnel_exit").size(), 1u);
-  EXPECT_EQ(CoreSession::State(), TunnelState::kProxyOn);
-  EXPECT_TRUE(CoreSession::IsInitialized());
+  EXPECT_EQ(SessionTunnelState(), TunnelState::kProxyOn);
+  EXPECT_TRUE(SessionInitialized());
 }
 
 TEST_F(SessionTest, MissingEntryPointsOfTheSession) {
@@ -229,11 +230,11 @@ TEST_F(SessionTest, MissingEntryPointsOfTheSession) {
   LoadCore("subset");
   EXPECT_EQ(SwitchOn(), 0);
   EXPECT_TRUE(SwitchOff().IsError("symbol_not_found", "Failed to lookup tunnel off symbols"));
-  EXPECT_EQ(CoreSession::State(), TunnelState::kProxyOn);
+  EXPECT_EQ(SessionTunnelState(), TunnelState::kProxyOn);
 
   // Nor can a reload's own switch-off; the full library then can.
   LoadCore();
-  EXPECT_EQ(CoreSession::State(), TunnelState::kProxyOn);
+  EXPECT_EQ(SessionTunnelState(), TunnelState::kProxyOn);
   EXPECT_TRUE(SwitchOff().IsSuccess());
   EXPECT_EQ(CallsOf("op_proxy_off").size(), 1u);
 }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <iterator>
 #include <string_view>
 #include <thread>
 #include <vector>
@@ -137,7 +138,7 @@ TEST_F(VpnDispatchTest, EveryMethodOfTheTableReachesItsOwnOperation) {
   for (const DispatchRow& row : rows) {
     covered.push_back(row.method);
   }
-  std::vector<std::string_view> table = VpnMethodNames();
+  std::vector<std::string_view> table(std::begin(vpn_methods::kAll), std::end(vpn_methods::kAll));
   std::sort(covered.begin(), covered.end());
   std::sort(table.begin(), table.end());
   ASSERT_EQ(covered, table);

@@ -48,7 +48,7 @@ TEST_F(CoreLibraryTest, AReloadSwitchesOffExitsAndFreesBeforeLoadingAgain) {
   InitCore();
   EXPECT_TRUE(Call("set_hive", Args({{"ip", EncodableValue("203.0.113.7")}}))->Single().IsSuccess());
   ASSERT_TRUE(Call("on")->Single(std::chrono::seconds(60)).IsSuccess());
-  ASSERT_EQ(CoreSession::State(), TunnelState::kTunnelOn);
+  ASSERT_EQ(SessionTunnelState(), TunnelState::kTunnelOn);
 
   const size_t before = Journal().size();
   LoadCore();
@@ -59,7 +59,7 @@ TEST_F(CoreLibraryTest, AReloadSwitchesOffExitsAndFreesBeforeLoadingAgain) {
   }
   EXPECT_EQ(events, (std::vector<std::string>{"call op_tunnel_off", "call op_tunnel_exit", "unload app-op",
                                               "load app-op"}));
-  EXPECT_EQ(CoreSession::State(), TunnelState::kOff);
+  EXPECT_EQ(SessionTunnelState(), TunnelState::kOff);
 
   // The session and the options outlive the library.
   EXPECT_EQ(Call("init")->Single().code, "already_init");

@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "core/core_library.h"
-#include "core/module_os.h"
+#include "core/library_loader.h"
 #include "core/tunnel_options.h"
 #include "tests/support/channel_test.h"
 #include "tests/support/environment.h"
@@ -60,7 +60,7 @@ class FinalUnloadTest : public ChannelTest {
       folder = folder / "sim-variants" / variant;
     }
     return PathToUtf8(folder / "app-op.dll") +
-           " not found. Error code: " + std::to_string(module_os::kShutdownInProgress);
+           " not found. Error code: " + std::to_string(system_loader::kShutdownInProgress);
   }
 
   // The journal's kinds and names after the `nth` load line (1-based).

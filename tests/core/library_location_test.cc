@@ -1,13 +1,13 @@
-#include "core/library_location.h"
+#include "core/library_loader.h"
 
 #include <gtest/gtest.h>
 
 namespace corvane {
 namespace {
 
-module_os::NativeString Native(const char* text) {
+system_loader::NativeString Native(const char* text) {
   const std::string narrow(text);
-  return module_os::NativeString(narrow.begin(), narrow.end());
+  return system_loader::NativeString(narrow.begin(), narrow.end());
 }
 
 TEST(LibraryLocationTest, TheLibraryLiesBesideTheExecutable) {

@@ -7,24 +7,25 @@
 #include <cstdint>
 #include <vector>
 
-#include "core/module_os.h"
+#include "core/library_loader.h"
 
 namespace corvane::testing {
 namespace {
 
 constexpr uint32_t kSafeSearch = LOAD_LIBRARY_SEARCH_DLL_LOAD_DIR | LOAD_LIBRARY_SEARCH_SYSTEM32;
 
-// What the fake system answers to the safe flags; any other flags load.
+// What the fake system answers to the safe flags; any other flags load, and
+// what they load is a library the process holds anyway, for the outcome's
+// owner to free.
 DWORD refusal_of_safe_flags = 0;
 std::vector<uint32_t> flags_asked;
-int fake_module = 0;
 
-module_os::LoadOutcome FakeLoad(const module_os::NativeString&, uint32_t flags) {
+system_loader::LoadOutcome FakeLoad(const system_loader::NativeString&, uint32_t flags) {
   flags_asked.push_back(flags);
   if (flags == kSafeSearch && refusal_of_safe_flags != 0) {
-    return {nullptr, refusal_of_safe_flags};
+    return {UniqueModule(), refusal_of_safe_flags};
   }
-  return {&fake_module, 0};
+  return {UniqueModule(LoadLibraryW(L"kernel32.dll")), 0};
 }
 
 TEST(LibrarySearchFallbackTest, OnlyARefusalOfTheFlagsFallsBackToTheFullPath) {
@@ -45,9 +46,9 @@ TEST(LibrarySearchFallbackTest, OnlyARefusalOfTheFlagsFallsBackToTheFullPath) {
     SCOPED_TRACE(c.what);
     refusal_of_safe_flags = c.refusal;
     flags_asked.clear();
-    const module_os::LoadOutcome outcome = module_os::LoadModuleWith(L"C:\\Corvane\\app-op.dll", FakeLoad);
+    const system_loader::LoadOutcome outcome = system_loader::LoadModuleWith(L"C:\\Corvane\\app-op.dll", FakeLoad);
     EXPECT_EQ(flags_asked, c.flags);
-    EXPECT_EQ(outcome.module != nullptr, c.loaded);
+    EXPECT_EQ(static_cast<bool>(outcome.module), c.loaded);
     EXPECT_EQ(outcome.error, c.loaded ? 0u : static_cast<uint32_t>(c.refusal));
   }
 }

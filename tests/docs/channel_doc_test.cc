@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <iterator>
 #include <fstream>
 #include <map>
 #include <string>
@@ -52,7 +53,7 @@ Names Sorted(Names names) {
 }
 
 TEST_F(ChannelDocTest, DocumentsExactlyTheVpnHandlersMethods) {
-  const Names table(VpnMethodNames().begin(), VpnMethodNames().end());
+  const Names table(std::begin(vpn_methods::kAll), std::end(vpn_methods::kAll));
   const Names& documented = methods_[kVpnChannelName];
   EXPECT_EQ(Sorted(documented), Sorted(table))
       << "undocumented:" << Missing(table, documented)

@@ -1,6 +1,7 @@
 #include "tests/fuzz/vpn_handler_harness.h"
 
 #include <algorithm>
+#include <iterator>
 #include <memory>
 #include <string>
 
@@ -33,8 +34,7 @@ std::shared_ptr<ReplyRecord> Call(const flutter::MethodCall<flutter::EncodableVa
 }
 
 bool IsTableMethod(const std::string& name) {
-  const auto& names = VpnMethodNames();
-  return std::find(names.begin(), names.end(), name) != names.end();
+  return std::find(std::begin(vpn_methods::kAll), std::end(vpn_methods::kAll), name) != std::end(vpn_methods::kAll);
 }
 
 void CheckAnswer(const std::string& method, const Answer& answer) {

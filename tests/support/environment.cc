@@ -12,7 +12,7 @@
 #endif
 
 #include "base/text_conversion.h"
-#include "core/module_os.h"
+#include "core/library_loader.h"
 #include "standin/app_op/testing/reread_settings.h"
 
 namespace corvane::testing {
@@ -93,7 +93,7 @@ std::vector<ScopedEnvironment> ScopedEnvironments(
 }
 
 std::filesystem::path ExecutableFolder() {
-  return std::filesystem::path(module_os::ExecutablePath()).parent_path();
+  return std::filesystem::path(system_loader::ExecutablePath()).parent_path();
 }
 
 std::string PathToUtf8(const std::filesystem::path& path) {

@@ -1,40 +1,58 @@
 #include "tests/support/process_state.h"
 
+#include <algorithm>
 #include <mutex>
 
 #include "core/core_library.h"
-#include "core/core_library_state.h"
-#include "core/session_facts.h"
-#include "core/tunnel_option_entries.h"
+#include "core/tunnel_options.h"
 
 namespace corvane::testing {
 
 void ReopenCoreLibrary() {
   CoreLibrary::Unload(true);
-  TheCoreLibraryState().closed = false;
+  CoreLibrary::TheRecords().closed = false;
 }
 
 void ResetCoreSession() {
-  auto& facts = TheSessionFacts();
-  facts.initialized = false;
-  facts.tunnel_state = static_cast<int32_t>(TunnelState::kOff);
-  facts.proxy_mode = false;
-  facts.earliest_switch_on = 0;
-  facts.init_running = false;
-  facts.switch_on_running = false;
-  facts.switch_off_running = false;
+  auto& records = CoreSession::TheRecords();
+  records.initialized = false;
+  records.tunnel_state = static_cast<int32_t>(TunnelState::kOff);
+  records.proxy_mode = false;
+  records.earliest_switch_on = 0;
+  records.init_running = false;
+  records.switch_on_running = false;
+  records.switch_off_running = false;
 }
 
 void ResetTunnelOptions() {
-  auto& entries = TheTunnelOptionEntries();
-  std::lock_guard lock(entries.mutex);
-  entries.last_sent.fill(kOptionStartText);
+  auto& records = TunnelOptions::TheRecords();
+  std::lock_guard lock(records.mutex);
+  records.last_sent.fill(TunnelOptions::kStartText);
 }
 
 void ResetCoreProcessState() {
   ReopenCoreLibrary();
   ResetCoreSession();
   ResetTunnelOptions();
+}
+
+bool SessionInitialized() {
+  return CoreSession::TheRecords().initialized;
+}
+
+TunnelState SessionTunnelState() {
+  return static_cast<TunnelState>(CoreSession::TheRecords().tunnel_state.load());
+}
+
+std::string LastSentOption(std::string_view key) {
+  const auto& keys = TunnelOptions::kKeys;
+  const auto found = std::find(keys.begin(), keys.end(), key);
+  if (found == keys.end()) {
+    return "<no such option key>";
+  }
+  auto& records = TunnelOptions::TheRecords();
+  std::lock_guard lock(records.mutex);
+  return records.last_sent[static_cast<size_t>(found - keys.begin())];
 }
 
 }  // namespace corvane::testing

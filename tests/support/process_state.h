@@ -1,7 +1,13 @@
-// The process-wide state of the core runtime, back to a fresh process's, for
-// tests that run several cases in one process. Only while no call runs.
+// The process-wide state of the core runtime, read as tests check it and put
+// back to a fresh process's for tests that run several cases in one process.
+// Resets only while no call runs.
 #ifndef CORVANE_TESTS_SUPPORT_PROCESS_STATE_H_
 #define CORVANE_TESTS_SUPPORT_PROCESS_STATE_H_
+
+#include <string>
+#include <string_view>
+
+#include "core/core_session.h"
 
 namespace corvane::testing {
 
@@ -16,6 +22,14 @@ void ResetTunnelOptions();
 
 // All three.
 void ResetCoreProcessState();
+
+// What the session has stored: whether "init" succeeded, and what is on.
+bool SessionInitialized();
+TunnelState SessionTunnelState();
+
+// The text last passed to the core under an option key; every entry starts
+// as a single space.
+std::string LastSentOption(std::string_view key);
 
 }  // namespace corvane::testing
 

@@ -4,8 +4,8 @@
 
 #include "base/no_destructor.h"
 #include "base/thread_start.h"
-#include "core/library_location.h"
-#include "core/load_settings.h"
+#include "core/library_loader.h"
+#include "core/library_path_and_limits.h"
 
 namespace corvane {
 namespace {
@@ -14,7 +14,7 @@ struct Seams {
   std::mutex mutex;
   int starts_to_let_through = 0;
   int starts_to_fail = 0;
-  std::optional<module_os::NativeString> executable_path;
+  std::optional<system_loader::NativeString> executable_path;
   std::optional<std::chrono::milliseconds> load_time_limit;
   std::optional<std::chrono::milliseconds> unload_wait_limit;
 };
@@ -46,10 +46,10 @@ ThreadStart ChosenThreadStart() {
   return &StartThreadUnlessToldToFail;
 }
 
-module_os::NativeString CoreLibraryPath() {
+system_loader::NativeString CoreLibraryPath() {
   auto& seams = TheSeams();
   std::lock_guard lock(seams.mutex);
-  return LibraryPathBeside(seams.executable_path ? *seams.executable_path : module_os::ExecutablePath());
+  return LibraryPathBeside(seams.executable_path ? *seams.executable_path : system_loader::ExecutablePath());
 }
 
 std::chrono::milliseconds LoadTimeLimit() {
@@ -73,7 +73,7 @@ void FailThreadStarts(int count, int after) {
   seams.starts_to_fail = count;
 }
 
-void UseExecutablePath(std::optional<module_os::NativeString> path) {
+void UseExecutablePath(std::optional<system_loader::NativeString> path) {
   auto& seams = TheSeams();
   std::lock_guard lock(seams.mutex);
   seams.executable_path = std::move(path);

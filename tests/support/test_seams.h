@@ -1,13 +1,14 @@
 // The choices a test executable links in place of the product's, at the
-// seams of base/thread_start.h and core/load_settings.h (tests/support's
-// corvane_test_seams). Until a test sets one, each is the product's.
+// seams of base/thread_start.h and core/library_path_and_limits.h
+// (tests/support's corvane_test_seams). Until a test sets one, each is the
+// product's.
 #ifndef CORVANE_TESTS_SUPPORT_TEST_SEAMS_H_
 #define CORVANE_TESTS_SUPPORT_TEST_SEAMS_H_
 
 #include <chrono>
 #include <optional>
 
-#include "core/module_os.h"
+#include "core/library_loader.h"
 
 namespace corvane::testing {
 
@@ -16,7 +17,7 @@ namespace corvane::testing {
 void FailThreadStarts(int count, int after = 0);
 
 // The executable the core library is looked for beside; none: this one.
-void UseExecutablePath(std::optional<module_os::NativeString> path);
+void UseExecutablePath(std::optional<system_loader::NativeString> path);
 
 void UseLoadTimeLimit(std::optional<std::chrono::milliseconds> limit);
 void UseUnloadWaitLimit(std::optional<std::chrono::milliseconds> limit);

@@ -1,12 +1,13 @@
 // Where the core library is looked for and how long a load and an unload may
-// take. The product's choices are made in load_settings.cc, a file of its
-// own, so that a test executable can link its own choices in its place.
-#ifndef CORVANE_CORE_LOAD_SETTINGS_H_
-#define CORVANE_CORE_LOAD_SETTINGS_H_
+// take. The product's choices are made in library_path_and_limits.cc, a file
+// of its own, so that a test executable can link its own choices in its
+// place.
+#ifndef CORVANE_CORE_LIBRARY_PATH_AND_LIMITS_H_
+#define CORVANE_CORE_LIBRARY_PATH_AND_LIMITS_H_
 
 #include <chrono>
 
-#include "core/module_os.h"
+#include "core/library_loader.h"
 
 namespace corvane {
 
@@ -14,7 +15,7 @@ inline constexpr std::chrono::seconds kLoadTimeLimit{20};
 inline constexpr std::chrono::seconds kUnloadWaitLimit{10};
 
 // app-op.dll beside the executable.
-module_os::NativeString CoreLibraryPath();
+system_loader::NativeString CoreLibraryPath();
 
 // How long "access" waits for the loading thread: kLoadTimeLimit.
 std::chrono::milliseconds LoadTimeLimit();
@@ -25,4 +26,4 @@ std::chrono::milliseconds UnloadWaitLimit();
 
 }  // namespace corvane
 
-#endif  // CORVANE_CORE_LOAD_SETTINGS_H_
+#endif  // CORVANE_CORE_LIBRARY_PATH_AND_LIMITS_H_

@@ -1,4 +1,4 @@
-#include "core/module_os.h"
+#include "core/library_loader.h"
 
 #include <dlfcn.h>
 #include <unistd.h>
@@ -6,7 +6,7 @@
 #include <cerrno>
 #include <climits>
 
-namespace corvane::module_os {
+namespace corvane::system_loader {
 
 const uint32_t kShutdownInProgress = ESHUTDOWN;
 
@@ -22,25 +22,21 @@ NativeString ExecutablePath() {
 
 LoadOutcome LoadModule(const NativeString& path) {
   if (access(path.c_str(), F_OK) != 0) {
-    return {nullptr, static_cast<uint32_t>(errno)};
+    return {UniqueModule(), static_cast<uint32_t>(errno)};
   }
   void* module = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
   if (module == nullptr) {
-    return {nullptr, static_cast<uint32_t>(ENOEXEC)};
+    return {UniqueModule(), static_cast<uint32_t>(ENOEXEC)};
   }
-  return {module, 0};
+  return {UniqueModule(module), 0};
 }
 
-void* ResolveSymbol(ModuleHandle module, const char* name) {
-  return dlsym(module, name);
-}
-
-void ReleaseModule(ModuleHandle module) {
-  dlclose(module);
+void* ResolveSymbol(const UniqueModule& module, const char* name) {
+  return dlsym(module.get(), name);
 }
 
 std::string ToUtf8(const NativeString& path) {
   return path;
 }
 
-}  // namespace corvane::module_os
+}  // namespace corvane::system_loader

@@ -1,10 +1,10 @@
-#include "core/module_os.h"
+#include "core/library_loader.h"
 
 #include <windows.h>
 
 #include "base/text_conversion.h"
 
-namespace corvane::module_os {
+namespace corvane::system_loader {
 
 NativeString ExecutablePath() {
   // Install folders may be long or hold characters outside the ANSI code
@@ -32,18 +32,18 @@ const uint32_t kShutdownInProgress = ERROR_SHUTDOWN_IN_PROGRESS;
 namespace {
 
 LoadOutcome LoadLibraryWithFlags(const NativeString& path, uint32_t flags) {
-  HMODULE module = LoadLibraryExW(path.c_str(), nullptr, flags);
-  if (module == nullptr) {
-    return {nullptr, static_cast<uint32_t>(GetLastError())};
+  UniqueModule module(LoadLibraryExW(path.c_str(), nullptr, flags));
+  if (!module) {
+    return {UniqueModule(), static_cast<uint32_t>(GetLastError())};
   }
-  return {module, 0};
+  return {std::move(module), 0};
 }
 
 }  // namespace
 
 LoadOutcome LoadModuleWith(const NativeString& path, LoadWithFlags load) {
-  const LoadOutcome outcome = load(path, LOAD_LIBRARY_SEARCH_DLL_LOAD_DIR | LOAD_LIBRARY_SEARCH_SYSTEM32);
-  if (outcome.module == nullptr && outcome.error == ERROR_INVALID_PARAMETER) {
+  LoadOutcome outcome = load(path, LOAD_LIBRARY_SEARCH_DLL_LOAD_DIR | LOAD_LIBRARY_SEARCH_SYSTEM32);
+  if (!outcome.module && outcome.error == ERROR_INVALID_PARAMETER) {
     return load(path, LOAD_WITH_ALTERED_SEARCH_PATH);
   }
   return outcome;
@@ -53,16 +53,12 @@ LoadOutcome LoadModule(const NativeString& path) {
   return LoadModuleWith(path, LoadLibraryWithFlags);
 }
 
-void* ResolveSymbol(ModuleHandle module, const char* name) {
-  return reinterpret_cast<void*>(GetProcAddress(static_cast<HMODULE>(module), name));
-}
-
-void ReleaseModule(ModuleHandle module) {
-  FreeLibrary(static_cast<HMODULE>(module));
+void* ResolveSymbol(const UniqueModule& module, const char* name) {
+  return reinterpret_cast<void*>(GetProcAddress(module.get(), name));
 }
 
 std::string ToUtf8(const NativeString& path) {
   return WideToUtf8(path.c_str());
 }
 
-}  // namespace corvane::module_os
+}  // namespace corvane::system_loader

@@ -1,11 +1,9 @@
-#include "core/load_settings.h"
-
-#include "core/library_location.h"
+#include "core/library_path_and_limits.h"
 
 namespace corvane {
 
-module_os::NativeString CoreLibraryPath() {
-  return LibraryPathBeside(module_os::ExecutablePath());
+system_loader::NativeString CoreLibraryPath() {
+  return LibraryPathBeside(system_loader::ExecutablePath());
 }
 
 std::chrono::milliseconds LoadTimeLimit() {

@@ -1,0 +1,86 @@
+#include "core/library_loader.h"
+
+#ifdef _WIN32
+#include <windows.h>
+
+#include <algorithm>
+#endif
+
+namespace corvane {
+
+system_loader::NativeString LibraryPathBeside(const system_loader::NativeString& executable_path) {
+  using NativeString = system_loader::NativeString;
+  using Char = NativeString::value_type;
+  static constexpr Char kSeparators[] = {Char('\\'), Char('/'), Char('\0')};
+  static constexpr Char kLibraryName[] = {Char('a'), Char('p'), Char('p'), Char('-'), Char('o'), Char('p'),
+                                          Char('.'), Char('d'), Char('l'), Char('l'), Char('\0')};
+  const auto last = executable_path.find_last_of(kSeparators);
+  NativeString path = last == NativeString::npos ? NativeString() : executable_path.substr(0, last + 1);
+  path += kLibraryName;
+  return path;
+}
+
+#ifdef _WIN32
+OneShotSignal::OneShotSignal() : event_(CreateEventW(nullptr, TRUE, FALSE, nullptr)) {}
+
+OneShotSignal::~OneShotSignal() = default;
+
+void OneShotSignal::Raise() {
+  if (event_) {
+    SetEvent(event_.get());
+  }
+}
+
+bool OneShotSignal::WaitFor(std::chrono::milliseconds limit) {
+  if (!event_) {
+    return false;
+  }
+  const auto milliseconds = std::clamp<std::chrono::milliseconds::rep>(limit.count(), 0, INFINITE - 1);
+  return WaitForSingleObject(event_.get(), static_cast<DWORD>(milliseconds)) == WAIT_OBJECT_0;
+}
+#else
+OneShotSignal::OneShotSignal() = default;
+
+OneShotSignal::~OneShotSignal() = default;
+
+void OneShotSignal::Raise() {
+  {
+    std::lock_guard lock(mutex_);
+    raised_ = true;
+  }
+  raised_changed_.notify_all();
+}
+
+bool OneShotSignal::WaitFor(std::chrono::milliseconds limit) {
+  std::unique_lock lock(mutex_);
+  // wait_for measures on the steady clock, so a change of the wall clock
+  // neither shortens nor stretches the limit.
+  return raised_changed_.wait_for(lock, limit, [this] { return raised_; });
+}
+#endif
+
+LoadRequest::LoadRequest(system_loader::NativeString path) : path_(std::move(path)) {}
+
+void LoadRequest::Run() {
+  system_loader::LoadOutcome outcome = system_loader::LoadModule(path_);
+  {
+    std::lock_guard lock(mutex_);
+    if (abandoned_) {
+      return;  // the module, if any, is freed here, on this thread
+    }
+    outcome_ = std::move(outcome);
+  }
+  ready_.Raise();
+}
+
+std::optional<system_loader::LoadOutcome> LoadRequest::Wait(std::chrono::milliseconds limit) {
+  ready_.WaitFor(limit);
+  std::lock_guard lock(mutex_);
+  if (!outcome_) {
+    abandoned_ = true;
+    return std::nullopt;
+  }
+  return std::move(outcome_);
+}
+
+}  // namespace corvane
