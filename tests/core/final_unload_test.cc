@@ -247,5 +247,27 @@ TEST_F(LastCallsTest, AnOptionSetterWaitingBehindOneInsideTheCore) {
   EXPECT_EQ(CallsOf("op_tunnel_option").size(), 1u) << ::testing::PrintToString(calls);
 }
 
+// An init stuck inside the core's own init while the unload exits the core
+// beside it: when the init comes back, the core's main loop must not start
+// after its exit, and the init is answered as when the library is gone.
+TEST_F(LastCallsTest, AnInitInsideTheCore) {
+  LoadCore();
+  // Long past the unload's two waits of 300 ms, so the exit comes first.
+  SetEnvironment("APP_OP_SIM_DELAYS_MS", "op_tunnel_init=3000");
+  const auto init = Call("init", Args({{"app", EncodableValue("corvane")}}));
+  ASSERT_TRUE(WaitForCalls("op_tunnel_init", 1));
+
+  EXPECT_TRUE(UnloadReturns());
+  EXPECT_TRUE(init->Single().IsError("symbol_not_found", "Failed to lookup init symbols"));
+
+  std::vector<std::string> events;
+  for (const auto& line : Journal()) {
+    if (line.kind == "call" || (line.kind == "return" && line.name == "op_tunnel_init")) {
+      events.push_back(line.kind + " " + line.name);
+    }
+  }
+  EXPECT_EQ(events, (std::vector<std::string>{"call op_tunnel_init", "call op_tunnel_exit", "return op_tunnel_init"}));
+}
+
 }  // namespace
 }  // namespace corvane::testing
