@@ -3,7 +3,7 @@
 #include <windows.h>
 #include <sddl.h>
 
-#include "autostart/platform_calls.h"
+#include "autostart/system_seams.h"
 #include "base/unique_handle.h"
 
 namespace corvane {

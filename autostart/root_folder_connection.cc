@@ -1,7 +1,7 @@
 #include "autostart/root_folder_connection.h"
 
 #include "autostart/logon_task_shape.h"
-#include "autostart/platform_calls.h"
+#include "autostart/system_seams.h"
 #include "base/com_string.h"
 
 namespace corvane {

@@ -13,8 +13,6 @@ class ComApartmentScope {
   ComApartmentScope(const ComApartmentScope&) = delete;
   ComApartmentScope& operator=(const ComApartmentScope&) = delete;
 
-  bool initialized() const { return initialized_; }
-
  private:
   bool initialized_ = false;
 };

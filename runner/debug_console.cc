@@ -10,12 +10,7 @@
 #include "flutter_windows.h"
 
 namespace corvane {
-
-void SetUpConsole() {
-  if (!AttachConsole(ATTACH_PARENT_PROCESS) && IsDebuggerPresent()) {
-    OpenDebugConsole();
-  }
-}
+namespace {
 
 void OpenDebugConsole() {
   if (!AllocConsole()) {
@@ -30,6 +25,14 @@ void OpenDebugConsole() {
   }
   std::ios::sync_with_stdio(true);
   FlutterDesktopResyncOutputStreams();
+}
+
+}  // namespace
+
+void SetUpConsole() {
+  if (!AttachConsole(ATTACH_PARENT_PROCESS) && IsDebuggerPresent()) {
+    OpenDebugConsole();
+  }
 }
 
 }  // namespace corvane

@@ -9,8 +9,6 @@ namespace corvane {
 // a debugger, opens a console of its own for standard output and error.
 void SetUpConsole();
 
-void OpenDebugConsole();
-
 }  // namespace corvane
 
 #endif  // CORVANE_RUNNER_DEBUG_CONSOLE_H_

@@ -12,7 +12,6 @@ struct EngineProject {
   std::wstring assets_path;
   std::wstring icu_data_path;
   std::wstring aot_library_path;
-  std::string entrypoint;  // empty: the engine's default entry point
   std::vector<std::string> entrypoint_arguments;
 
   // The three paths under `folder`. Relative folders stay relative: the

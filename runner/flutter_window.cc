@@ -16,7 +16,6 @@ flutter::DartProject ToDartProject(const EngineProject& project) {
   dart_project.set_assets_path(project.assets_path);
   dart_project.set_icu_data_path(project.icu_data_path);
   dart_project.set_aot_library_path(project.aot_library_path);
-  dart_project.set_dart_entrypoint(project.entrypoint);
   dart_project.set_dart_entrypoint_arguments(project.entrypoint_arguments);
   return dart_project;
 }

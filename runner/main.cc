@@ -78,7 +78,6 @@ int RunApplication() {
     window.reset();
     EndProcess(EXIT_FAILURE);
   }
-  window->SetQuitWhenClosed(true);
   // The end of the session, or an installer's request, ends the process as
   // a close does: the core is switched off, exited and freed while the
   // window's thread still runs, since the process may be ended any time

@@ -1,13 +1,17 @@
-#include "runner/missing_library.h"
+// A start whose bundle lacks a library it needs (the engine, a plugin), or a
+// function of one, ends with a message and exit code 1. The libraries are
+// loaded when first called, not before the process starts, so the system's
+// own loader no longer says so.
+#include <windows.h>
 
 #include <delayimp.h>
 
 #include <cstdlib>
+#include <string>
 
 #include "base/text_conversion.h"
 
 namespace corvane {
-
 namespace {
 
 std::wstring Widen(const char* text) {
@@ -19,22 +23,8 @@ std::wstring Widen(const char* text) {
   return wide;
 }
 
-// The delay-load helper's way to say a library or a function is missing.
-// Called instead of raising its exception, which nothing here could handle:
-// the call that needed the library cannot go on.
-FARPROC WINAPI OnDelayLoadFailure(unsigned notification, PDelayLoadInfo info) {
-  if (info == nullptr || (notification != dliFailLoadLib && notification != dliFailGetProc)) {
-    return nullptr;
-  }
-  const char* function = nullptr;
-  if (notification == dliFailGetProc) {
-    function = info->dlp.fImportByName ? info->dlp.szProcName : "(by ordinal)";
-  }
-  EndForMissingLibrary(info->szDll, function, info->dwLastError);
-}
-
-}  // namespace
-
+// What the user is told. `function` is null when the library itself could
+// not be loaded; `error` is the system's code for the failure.
 std::wstring MissingLibraryMessage(const char* library, const char* function, DWORD error) {
   std::wstring message = L"Corvane cannot start: ";
   if (function == nullptr) {
@@ -46,7 +36,10 @@ std::wstring MissingLibraryMessage(const char* library, const char* function, DW
   return message;
 }
 
-void EndForMissingLibrary(const char* library, const char* function, DWORD error) {
+// Tells it on the standard error stream, to a debugger and in a message box,
+// and once the box is dismissed ends the process with exit code 1, at once,
+// whatever else runs.
+[[noreturn]] void EndForMissingLibrary(const char* library, const char* function, DWORD error) {
   const std::wstring message = MissingLibraryMessage(library, function, error);
   // Whoever started the process from a console or with its output taken
   // (and a debugger) reads it there; the user who clicked a shortcut sees
@@ -65,6 +58,21 @@ void EndForMissingLibrary(const char* library, const char* function, DWORD error
   ExitProcess(EXIT_FAILURE);
 }
 
+// The delay-load helper's way to say a library or a function is missing.
+// Called instead of raising its exception, which nothing here could handle:
+// the call that needed the library cannot go on.
+FARPROC WINAPI OnDelayLoadFailure(unsigned notification, PDelayLoadInfo info) {
+  if (info == nullptr || (notification != dliFailLoadLib && notification != dliFailGetProc)) {
+    return nullptr;
+  }
+  const char* function = nullptr;
+  if (notification == dliFailGetProc) {
+    function = info->dlp.fImportByName ? info->dlp.szProcName : "(by ordinal)";
+  }
+  EndForMissingLibrary(info->szDll, function, info->dwLastError);
+}
+
+}  // namespace
 }  // namespace corvane
 
 // The helper reads this when a delayed load fails. Writable in MinGW-w64's

@@ -1,5 +1,6 @@
 #include "runner/win32_window.h"
 
+#include "base/unique_handle.h"
 #include "flutter_windows.h"
 #include "runner/system_theme.h"
 
@@ -21,7 +22,6 @@ UINT EndRequestMessage() {
 }
 
 // Main thread only, like every window operation.
-int live_windows = 0;
 bool class_registered = false;
 
 int Scale(int value, double scale) {
@@ -29,27 +29,25 @@ int Scale(int value, double scale) {
 }
 
 void EnableNonClientDpiScalingIfAvailable(HWND hwnd) {
-  HMODULE user32 = LoadLibraryA("User32.dll");
-  if (user32 == nullptr) {
+  const UniqueModule user32(LoadLibraryA("User32.dll"));
+  if (!user32) {
     return;
   }
   using EnableNonClientDpiScalingFn = BOOL(WINAPI*)(HWND);
   if (const auto enable = reinterpret_cast<EnableNonClientDpiScalingFn>(
-          reinterpret_cast<void*>(GetProcAddress(user32, "EnableNonClientDpiScaling")))) {
+          reinterpret_cast<void*>(GetProcAddress(user32.get(), "EnableNonClientDpiScaling")))) {
     enable(hwnd);
   }
-  FreeLibrary(user32);
 }
 
 }  // namespace
 
-Win32Window::Win32Window() {
-  ++live_windows;
-}
-
 Win32Window::~Win32Window() {
-  --live_windows;
   Teardown();
+  if (class_registered) {
+    UnregisterClassW(kWindowClassName, nullptr);
+    class_registered = false;
+  }
   // A window hidden by a close stays until the process ends; once this object
   // is gone, its messages must not find it.
   if (hooked_window_ != nullptr) {
@@ -91,8 +89,8 @@ bool Win32Window::Open(const std::wstring& title, Point origin, Size size) {
   return OnWindowCreated();
 }
 
-bool Win32Window::Reveal() {
-  return ShowWindow(window_, SW_SHOWNORMAL) != 0;
+void Win32Window::Reveal() {
+  ShowWindow(window_, SW_SHOWNORMAL);
 }
 
 void Win32Window::AttachContent(HWND content) {
@@ -152,26 +150,20 @@ void Win32Window::EndNow() {
   PostQuitMessage(0);
 }
 
-void Win32Window::Dismiss(bool post_quit) {
+void Win32Window::Dismiss() {
   window_ = nullptr;
   Teardown();
-  if (post_quit) {
-    PostQuitMessage(0);
-  }
+  PostQuitMessage(0);
 }
 
 void Win32Window::Teardown() {
   OnTeardown();
   if (window_ != nullptr) {
     // Its WM_DESTROY dismisses this object inside the call: the handle is
-    // forgotten there, and the quit posted when asked for.
+    // forgotten there, and the quit posted.
     const HWND window = window_;
     DestroyWindow(window);
     window_ = nullptr;
-  }
-  if (live_windows == 0 && class_registered) {
-    UnregisterClassW(kWindowClassName, nullptr);
-    class_registered = false;
   }
 }
 
@@ -182,7 +174,7 @@ LRESULT Win32Window::HandleMessage(HWND hwnd, UINT message, WPARAM wparam, LPARA
   }
   switch (message) {
     case WM_DESTROY:
-      Dismiss(quit_when_closed_);
+      Dismiss();
       return 0;
 
     case WM_SIZE:
@@ -206,10 +198,10 @@ LRESULT Win32Window::HandleMessage(HWND hwnd, UINT message, WPARAM wparam, LPARA
       // moved to a monitor of another DPI.
       const double height = static_cast<double>(outer.bottom - outer.top) / scale_factor_;
       if (height != kHideOnlyHeight) {
-        Dismiss(quit_when_closed_);
+        Dismiss();
         // An application that ends leaves no hidden window behind: a start
         // that finds one hands over to an instance that is going away.
-        if (quit_when_closed_ && hooked_window_ != nullptr) {
+        if (hooked_window_ != nullptr) {
           DestroyWindow(hooked_window_);
         }
       }

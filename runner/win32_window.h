@@ -18,7 +18,6 @@
 
 namespace corvane {
 
-
 class Win32Window {
  public:
   struct Point {
@@ -30,7 +29,7 @@ class Win32Window {
     int height;
   };
 
-  Win32Window();
+  Win32Window() = default;
   virtual ~Win32Window();
 
   Win32Window(const Win32Window&) = delete;
@@ -40,10 +39,7 @@ class Win32Window {
   // OnWindowCreated. False when anything fails.
   bool Open(const std::wstring& title, Point origin, Size size);
 
-  // Shows the window; true when it was visible before.
-  bool Reveal();
-
-  void SetQuitWhenClosed(bool quit_when_closed) { quit_when_closed_ = quit_when_closed; }
+  void Reveal();
 
   // What the process does when it must end now: the logon session ends
   // (WM_ENDSESSION with a non-zero wparam; the Restart Manager's close is
@@ -67,16 +63,11 @@ class Win32Window {
   RECT ClientArea() const;
 
   HWND window() const { return window_; }
-  double scale_factor() const { return scale_factor_; }
 
   // Restores another instance's window and brings it to the front.
   static void RaiseExistingWindow(HWND window);
 
  protected:
-  // Forgets the native window, tears the content down and, when asked,
-  // ends the message loop. The native window itself is left alive, hidden.
-  virtual void Dismiss(bool post_quit);
-
   virtual LRESULT HandleMessage(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam);
 
   // Runs once the native window exists; false fails Open.
@@ -85,16 +76,18 @@ class Win32Window {
   // Releases the content before the native window goes.
   virtual void OnTeardown();
 
-  void Teardown();
-
  private:
   static LRESULT CALLBACK WindowProc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam);
   static void RegisterWindowClass();
 
+  // Forgets the native window, tears the content down and ends the message
+  // loop. The native window itself is left alive, hidden.
+  void Dismiss();
+  void Teardown();
+
   // The end of the session or a requested end: see SetEndHandler.
   void EndNow();
 
-  bool quit_when_closed_ = false;
   bool ending_ = false;
   std::function<void()> on_end_;
   HWND window_ = nullptr;

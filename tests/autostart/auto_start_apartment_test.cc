@@ -10,7 +10,7 @@
 #include <thread>
 
 #include "autostart/auto_start_task.h"
-#include "tests/autostart/task_scheduler_model_test.h"
+#include "tests/autostart/task_scheduler_fixture.h"
 
 namespace corvane::testing {
 namespace {

@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "base/com_string.h"
-#include "tests/autostart/task_scheduler_model_test.h"
+#include "tests/autostart/task_scheduler_fixture.h"
 
 namespace corvane::testing {
 namespace {

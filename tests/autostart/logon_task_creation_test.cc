@@ -5,7 +5,7 @@
 #include <optional>
 
 #include "autostart/logon_task_creation.h"
-#include "tests/autostart/task_scheduler_model_test.h"
+#include "tests/autostart/task_scheduler_fixture.h"
 
 namespace corvane::testing {
 namespace {

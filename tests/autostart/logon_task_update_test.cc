@@ -7,7 +7,7 @@
 #include <functional>
 
 #include "autostart/logon_task_update.h"
-#include "tests/autostart/task_scheduler_model_test.h"
+#include "tests/autostart/task_scheduler_fixture.h"
 
 namespace corvane::testing {
 namespace {

@@ -15,7 +15,6 @@ TEST(ComApartmentScopeTest, MakesTheThreadSingleThreadedForItsLifetime) {
   std::thread([] {
     {
       const ComApartmentScope apartment;
-      EXPECT_TRUE(apartment.initialized());
       EXPECT_EQ(CoInitializeEx(nullptr, COINIT_MULTITHREADED), RPC_E_CHANGED_MODE);
     }
     // Left again: the thread may now join the multithreaded apartment.
@@ -32,7 +31,6 @@ TEST(ComApartmentScopeTest, LeavesAnotherApartmentAsItFoundIt) {
     ASSERT_EQ(CoInitializeEx(nullptr, COINIT_MULTITHREADED), S_OK);
     {
       const ComApartmentScope apartment;
-      EXPECT_FALSE(apartment.initialized());
     }
     // Still in the multithreaded apartment: joining again only counts up.
     EXPECT_EQ(CoInitializeEx(nullptr, COINIT_MULTITHREADED), S_FALSE);

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "installer/logon_task_removal.h"
-#include "tests/autostart/task_scheduler_model_test.h"
+#include "tests/autostart/task_scheduler_fixture.h"
 
 namespace corvane::testing {
 namespace {

@@ -2,7 +2,7 @@
 
 #include <mutex>
 
-#include "autostart/platform_calls.h"
+#include "autostart/system_seams.h"
 #include "base/no_destructor.h"
 
 namespace corvane {

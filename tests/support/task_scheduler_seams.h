@@ -1,5 +1,5 @@
 // The choices a test executable links in place of the product's at the
-// seams of autostart/platform_calls.h (tests/support's
+// seams of autostart/system_seams.h (tests/support's
 // corvane_task_scheduler_seams): the task service and the account lookup
 // come from a Task Scheduler model. Until a test gives one, both answer as
 // a computer without a Task Scheduler would, so that no test reaches the

@@ -1,4 +1,4 @@
-#include "autostart/platform_calls.h"
+#include "autostart/system_seams.h"
 
 #include <objbase.h>
 

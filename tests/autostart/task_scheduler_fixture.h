@@ -2,8 +2,8 @@
 // seams (task service and account lookup; the executable links
 // corvane_task_scheduler_seams), and which proves after every test that the
 // operations released every COM reference they took.
-#ifndef CORVANE_TESTS_AUTOSTART_TASK_SCHEDULER_MODEL_TEST_H_
-#define CORVANE_TESTS_AUTOSTART_TASK_SCHEDULER_MODEL_TEST_H_
+#ifndef CORVANE_TESTS_AUTOSTART_TASK_SCHEDULER_FIXTURE_H_
+#define CORVANE_TESTS_AUTOSTART_TASK_SCHEDULER_FIXTURE_H_
 
 #include <gtest/gtest.h>
 
@@ -61,4 +61,4 @@ class TaskSchedulerModelTest : public ::testing::Test {
 
 }  // namespace corvane::testing
 
-#endif  // CORVANE_TESTS_AUTOSTART_TASK_SCHEDULER_MODEL_TEST_H_
+#endif  // CORVANE_TESTS_AUTOSTART_TASK_SCHEDULER_FIXTURE_H_

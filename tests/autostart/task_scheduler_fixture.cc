@@ -1,4 +1,4 @@
-#include "tests/autostart/task_scheduler_model_test.h"
+#include "tests/autostart/task_scheduler_fixture.h"
 
 #include "autostart/auto_start_task.h"
 #include "standin/task_scheduler/task_store_file.h"

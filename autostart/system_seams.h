@@ -1,9 +1,9 @@
 // The two calls auto-start makes into Windows outside the Task Scheduler's
-// own interfaces. The product's choices are made in platform_calls.cc, a
+// own interfaces. The product's choices are made in system_seams.cc, a
 // file of its own, so that a test executable can link its own in their
 // place.
-#ifndef CORVANE_AUTOSTART_PLATFORM_CALLS_H_
-#define CORVANE_AUTOSTART_PLATFORM_CALLS_H_
+#ifndef CORVANE_AUTOSTART_SYSTEM_SEAMS_H_
+#define CORVANE_AUTOSTART_SYSTEM_SEAMS_H_
 
 #include <windows.h>
 #include <taskschd.h>
@@ -21,4 +21,4 @@ BOOL LookUpAccountOfSid(PSID sid, LPWSTR name, LPDWORD name_size, LPWSTR domain,
 
 }  // namespace corvane
 
-#endif  // CORVANE_AUTOSTART_PLATFORM_CALLS_H_
+#endif  // CORVANE_AUTOSTART_SYSTEM_SEAMS_H_
