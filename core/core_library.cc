@@ -5,6 +5,7 @@
 
 #include "base/no_destructor.h"
 #include "base/worker.h"
+#include "core/core_records.h"
 #include "core/core_session.h"
 #include "core/library_loader.h"
 #include "core/library_path_and_limits.h"

@@ -4,7 +4,6 @@
 #ifndef CORVANE_CORE_CORE_LIBRARY_H_
 #define CORVANE_CORE_CORE_LIBRARY_H_
 
-#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
@@ -12,7 +11,6 @@
 #include <shared_mutex>
 #include <type_traits>
 
-#include "base/unique_handle.h"
 #include "channel/shared_reply.h"
 
 namespace corvane {
@@ -175,21 +173,9 @@ class CoreLibrary {
   static bool HasEnded();
 
   // The process-wide records behind the calls above; only they change them
-  // (and the tests' reset, between cases).
-  struct Records {
-    // Shared by every call into the library, exclusive while a load stores
-    // the table or an unload clears it.
-    TableLock table_lock;
-    UniqueModule module;
-    EntryPoints table;
-
-    // Orders whole loads, including their wait for the loading thread.
-    std::mutex load_mutex;
-
-    // Set when the process's last unload begins (the end of the session or
-    // of the message loop): from then on no load fills the table again.
-    std::atomic<bool> closed{false};
-  };
+  // (and the tests' reset, between cases). Defined in core/core_records.h,
+  // which no other folder includes.
+  struct Records;
   static Records& TheRecords();
 };
 

@@ -6,6 +6,7 @@
 #include <thread>
 
 #include "base/no_destructor.h"
+#include "core/core_records.h"
 #include "core/tunnel_options.h"
 
 namespace corvane {

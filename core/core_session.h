@@ -4,7 +4,6 @@
 #ifndef CORVANE_CORE_CORE_SESSION_H_
 #define CORVANE_CORE_CORE_SESSION_H_
 
-#include <atomic>
 #include <chrono>
 #include <cstdint>
 #include <string>
@@ -58,23 +57,9 @@ class CoreSession {
   static void SwitchOffAtTheEnd(const EntryPoints& table, std::chrono::steady_clock::time_point deadline);
 
   // The process-wide records behind the calls above; only they change them
-  // (and the tests' reset, between cases).
-  struct Records {
-    std::atomic<bool> initialized{false};
-    std::atomic<int32_t> tunnel_state{static_cast<int32_t>(TunnelState::kOff)};
-    std::atomic<bool> proxy_mode{false};
-    // Nanoseconds of the steady clock; 0 when no switch-on has to wait.
-    std::atomic<int64_t> earliest_switch_on{0};
-    // Accepted calls whose workers have not finished: their checks alone see
-    // only what finished workers stored.
-    std::atomic<bool> init_running{false};
-    std::atomic<bool> switch_on_running{false};
-    // Taken by the one switch-off that may call the core; the state says
-    // "on" until that call has returned, so the state alone would let a
-    // double click through, and a late switch-off overwrite what a following
-    // switch-on stored.
-    std::atomic<bool> switch_off_running{false};
-  };
+  // (and the tests' reset, between cases). Defined in core/core_records.h,
+  // which no other folder includes.
+  struct Records;
   static Records& TheRecords();
 };
 

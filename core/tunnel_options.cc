@@ -5,6 +5,7 @@
 #include <initializer_list>
 
 #include "base/no_destructor.h"
+#include "core/core_records.h"
 
 namespace corvane {
 

@@ -7,7 +7,6 @@
 #define CORVANE_CORE_TUNNEL_OPTIONS_H_
 
 #include <array>
-#include <mutex>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -50,14 +49,9 @@ class TunnelOptions {
   static constexpr char kStartText[] = " ";
 
   // The process-wide records behind the calls above; only they change them
-  // (and the tests' reset, between cases).
-  struct Records {
-    std::mutex mutex;
-    // The text last passed, one entry per key of kKeys, in that order.
-    std::array<std::string, kKeys.size()> last_sent;
-
-    Records() { last_sent.fill(kStartText); }
-  };
+  // (and the tests' reset, between cases). Defined in core/core_records.h,
+  // which no other folder includes.
+  struct Records;
   static Records& TheRecords();
 };
 

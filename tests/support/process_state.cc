@@ -4,6 +4,7 @@
 #include <mutex>
 
 #include "core/core_library.h"
+#include "core/core_records.h"
 #include "core/tunnel_options.h"
 
 namespace corvane::testing {

@@ -4,8 +4,9 @@
 // on receipt), bring its window to the front, and end. The floor of a second
 // start of the host; it imports no library of the bundle.
 //
-// Built a second time with CORVANE_BENCH_THROUGH_PLUGIN, it hands the window
-// to the app_links plugin's SendAppLink instead, as the host must: the same
+// Built a second time with CORVANE_BENCH_THROUGH_PLUGIN, it narrows the
+// library search as the host does first and hands the window to the
+// app_links plugin's SendAppLink instead, as the host must: the same
 // hand-over with the plugin's own share (its library and the engine's it
 // imports) included.
 #include <windows.h>
@@ -54,6 +55,10 @@ void Raise(HWND window) {
 }  // namespace
 
 int APIENTRY wWinMain(HINSTANCE, HINSTANCE, wchar_t*, int) {
+#ifdef CORVANE_BENCH_THROUGH_PLUGIN
+  SetDefaultDllDirectories(LOAD_LIBRARY_SEARCH_DEFAULT_DIRS);
+  SetDllDirectoryW(L"");
+#endif
   const HWND existing = FindWindowW(kHostWindowClass, nullptr);
   if (existing == nullptr) {
     return 1;
