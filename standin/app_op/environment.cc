@@ -3,7 +3,7 @@
 #ifdef _WIN32
 #include <windows.h>
 
-#include <climits>
+#include "standin/text/utf8_text.h"
 #else
 #include <cstdlib>
 #endif
@@ -38,23 +38,6 @@ std::optional<std::wstring> ReadWideEnvironment(const char* name) {
   }
 }
 
-std::string WideToUtf8(const std::wstring& wide) {
-  if (wide.empty() || wide.size() > static_cast<size_t>(INT_MAX)) {
-    return {};
-  }
-  const int length = static_cast<int>(wide.size());
-  const int needed =
-      WideCharToMultiByte(CP_UTF8, 0, wide.data(), length, nullptr, 0, nullptr, nullptr);
-  if (needed <= 0) {
-    return {};
-  }
-  std::string utf8(static_cast<size_t>(needed), '\0');
-  const int written = WideCharToMultiByte(CP_UTF8, 0, wide.data(), length, utf8.data(), needed,
-                                          nullptr, nullptr);
-  utf8.resize(written > 0 ? static_cast<size_t>(written) : 0);
-  return utf8;
-}
-
 }  // namespace
 
 std::optional<std::string> ReadEnvironment(const char* name) {
@@ -62,7 +45,7 @@ std::optional<std::string> ReadEnvironment(const char* name) {
   if (!wide) {
     return std::nullopt;
   }
-  return WideToUtf8(*wide);
+  return standin::WideToUtf8(*wide);
 }
 
 std::optional<std::filesystem::path> ReadEnvironmentPath(const char* name) {

@@ -8,33 +8,12 @@
 #include <system_error>
 #include <type_traits>
 
+#include "standin/text/utf8_text.h"
+
 namespace corvane::standin {
 namespace {
 
 constexpr wchar_t kStoreFileName[] = L"tasks.txt";
-
-std::string ToUtf8(const std::wstring& text) {
-  if (text.empty()) {
-    return {};
-  }
-  const int length = static_cast<int>(text.size());
-  const int needed =
-      WideCharToMultiByte(CP_UTF8, 0, text.data(), length, nullptr, 0, nullptr, nullptr);
-  std::string utf8(static_cast<size_t>(needed > 0 ? needed : 0), '\0');
-  WideCharToMultiByte(CP_UTF8, 0, text.data(), length, utf8.data(), needed, nullptr, nullptr);
-  return utf8;
-}
-
-std::wstring FromUtf8(std::string_view text) {
-  if (text.empty()) {
-    return {};
-  }
-  const int length = static_cast<int>(text.size());
-  const int needed = MultiByteToWideChar(CP_UTF8, 0, text.data(), length, nullptr, 0);
-  std::wstring wide(static_cast<size_t>(needed > 0 ? needed : 0), L'\0');
-  MultiByteToWideChar(CP_UTF8, 0, text.data(), length, wide.data(), needed);
-  return wide;
-}
 
 std::string Escape(const std::string& text) {
   std::string escaped;
@@ -109,7 +88,7 @@ void VisitSettings(Settings& settings, Visit&& visit) {
 template <class Value>
 std::string Encode(const Value& value) {
   if constexpr (std::is_same_v<Value, std::wstring>) {
-    return Escape(ToUtf8(value));
+    return Escape(WideToUtf8(value));
   } else {
     return std::to_string(static_cast<long>(value));
   }
@@ -118,7 +97,7 @@ std::string Encode(const Value& value) {
 template <class Value>
 void Decode(std::string_view text, Value& value) {
   if constexpr (std::is_same_v<Value, std::wstring>) {
-    value = FromUtf8(Unescape(text));
+    value = Utf8ToWide(Unescape(text));
   } else {
     value = static_cast<Value>(std::strtol(std::string(text).c_str(), nullptr, 10));
   }
@@ -208,7 +187,7 @@ TaskTable ReadTaskStore(const std::wstring& folder) {
     const std::string_view key = std::string_view(line).substr(0, equals);
     const std::string_view value = std::string_view(line).substr(equals + 1);
     if (key == "task") {
-      task = &tasks[FromUtf8(Unescape(value))];
+      task = &tasks[Utf8ToWide(Unescape(value))];
       *task = DefinitionData{};
     } else if (task != nullptr) {
       ReadLine(key, value, *task);

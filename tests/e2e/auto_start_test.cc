@@ -13,16 +13,15 @@
 namespace corvane::testing {
 namespace {
 
-using flutter::EncodableMap;
 using flutter::EncodableValue;
 using flutter::MethodAnswer;
 
 constexpr wchar_t kTaskName[] = L"Corvane";
 
 EncodableValue AutoStart(const char* enable, const std::string& app_path) {
-  return EncodableValue(EncodableMap{{EncodableValue("enable"), EncodableValue(enable)},
-                                     {EncodableValue("taskName"), EncodableValue("Corvane")},
-                                     {EncodableValue("appPath"), EncodableValue(app_path)}});
+  return ArgumentMap({{"enable", EncodableValue(enable)},
+                      {"taskName", EncodableValue("Corvane")},
+                      {"appPath", EncodableValue(app_path)}});
 }
 
 // The task as the store holds it, once `condition` holds for it.
@@ -49,9 +48,7 @@ TEST(HostAutoStartTest, TheLogonTaskFollowsTheChannelAndEveryInit) {
 
   const std::string old_path = "C:\\Program Files\\Corvane 1.0\\corvane.exe";
   ASSERT_EQ(host->CallVpn("set_auto_start", AutoStart("1", old_path)).kind, MethodAnswer::Kind::kSuccess);
-  EXPECT_EQ(host->CallVpn("is_auto_start_enabled",
-                          EncodableValue(EncodableMap{{EncodableValue("taskName"), EncodableValue("Corvane")}}))
-                .value,
+  EXPECT_EQ(host->CallVpn("is_auto_start_enabled", ArgumentMap({{"taskName", EncodableValue("Corvane")}})).value,
             EncodableValue(true));
 
   const auto created = WaitForTask(server.store(), [](const auto&) { return true; });
@@ -71,8 +68,7 @@ TEST(HostAutoStartTest, TheLogonTaskFollowsTheChannelAndEveryInit) {
   // "init" itself answers (no core is loaded here).
   const std::string new_path = PathToUtf8(folder.executable());
   const auto init = host->CallVpn(
-      "init", EncodableValue(EncodableMap{{EncodableValue("taskName"), EncodableValue("Corvane")},
-                                          {EncodableValue("appPath"), EncodableValue(new_path)}}));
+      "init", ArgumentMap({{"taskName", EncodableValue("Corvane")}, {"appPath", EncodableValue(new_path)}}));
   EXPECT_EQ(init.error_code, "symbol_not_found");
   const auto refreshed = WaitForTask(server.store(), [&folder](const standin::DefinitionData& task) {
     return task.actions.size() == 1 && task.actions[0].path == folder.executable().native();
@@ -82,9 +78,7 @@ TEST(HostAutoStartTest, TheLogonTaskFollowsTheChannelAndEveryInit) {
 
   // Switching off keeps the task, disabled.
   ASSERT_EQ(host->CallVpn("set_auto_start", AutoStart("0", new_path)).kind, MethodAnswer::Kind::kSuccess);
-  EXPECT_EQ(host->CallVpn("is_auto_start_enabled",
-                          EncodableValue(EncodableMap{{EncodableValue("taskName"), EncodableValue("Corvane")}}))
-                .value,
+  EXPECT_EQ(host->CallVpn("is_auto_start_enabled", ArgumentMap({{"taskName", EncodableValue("Corvane")}})).value,
             EncodableValue(false));
   EXPECT_TRUE(WaitForTask(server.store(), [](const auto& task) { return task.settings.enabled == VARIANT_FALSE; }));
 }

@@ -8,9 +8,7 @@
 // clang-format on
 
 #include <algorithm>
-#include <fstream>
 #include <memory>
-#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -22,21 +20,20 @@
 #include "standin/flutter/testing/method_answer.h"
 #include "tests/e2e/host_process.h"
 #include "tests/support/environment.h"
+#include "tests/support/squatted_event.h"
 
 namespace corvane::testing {
 namespace {
 
-using flutter::EncodableMap;
 using flutter::EncodableValue;
 using flutter::MethodAnswer;
 
-constexpr char kVpn[] = "com.tidewell.app/vpn";
 // The last unload's two waits for calls inside the core, ten seconds each,
 // and a margin.
 constexpr std::chrono::seconds kExitPatience{60};
 
 EncodableValue UseProxy() {
-  return EncodableValue(EncodableMap{{EncodableValue("useProxy"), EncodableValue("1")}});
+  return ArgumentMap({{"useProxy", EncodableValue("1")}});
 }
 
 class HostEndTest : public ::testing::Test {
@@ -61,13 +58,6 @@ class HostEndTest : public ::testing::Test {
         PathToUtf8(folder_->journal()),
         [entry_point](const auto& lines) { return app_op_sim::CountJournalLines(lines, "call", entry_point) > 0; },
         kHostPatience);
-  }
-
-  std::string Output() const {
-    std::ifstream file(folder_->output());
-    std::stringstream text;
-    text << file.rdbuf();
-    return text.str();
   }
 
   // A running host with the core loaded and the proxy on.
@@ -108,18 +98,17 @@ class InstallerCloseSignal {
  public:
   InstallerCloseSignal() : event_(OpenEventW(EVENT_MODIFY_STATE, FALSE, kInstallerCloseEventName)) {}
   ~InstallerCloseSignal() {
-    if (event_ != nullptr) {
-      ResetEvent(event_);
-      CloseHandle(event_);
+    if (event_) {
+      ResetEvent(event_.get());
     }
   }
   InstallerCloseSignal(const InstallerCloseSignal&) = delete;
   InstallerCloseSignal& operator=(const InstallerCloseSignal&) = delete;
 
-  bool Set() const { return event_ != nullptr && SetEvent(event_) != 0; }
+  bool Set() const { return event_ && SetEvent(event_.get()) != 0; }
 
  private:
-  HANDLE event_;
+  UniqueHandle event_;
 };
 
 // The Restart Manager's close (the session's end with ENDSESSION_CLOSEAPP)
@@ -187,36 +176,35 @@ TEST_F(HostEndTest, TheInstallersCloseEventRefusesAllButTheSystemAndAdministrato
   ASSERT_TRUE(host);
   // Shown once the message loop runs, after the host opened the event.
   ASSERT_NE(host->WaitForWindow(true), nullptr);
-  const HANDLE event = OpenEventW(READ_CONTROL, FALSE, kInstallerCloseEventName);
-  ASSERT_NE(event, nullptr) << GetLastError();
+  const UniqueHandle event(OpenEventW(READ_CONTROL, FALSE, kInstallerCloseEventName));
+  ASSERT_TRUE(event) << GetLastError();
 
   DWORD needed = 0;
-  GetKernelObjectSecurity(event, DACL_SECURITY_INFORMATION, nullptr, 0, &needed);
+  GetKernelObjectSecurity(event.get(), DACL_SECURITY_INFORMATION, nullptr, 0, &needed);
   std::vector<BYTE> descriptor(needed);
-  ASSERT_TRUE(GetKernelObjectSecurity(event, DACL_SECURITY_INFORMATION, descriptor.data(), needed, &needed))
+  ASSERT_TRUE(GetKernelObjectSecurity(event.get(), DACL_SECURITY_INFORMATION, descriptor.data(), needed, &needed))
       << GetLastError();
-  CloseHandle(event);
-  wchar_t* text = nullptr;
+  UniqueLocalMemory<wchar_t*> text;
   ASSERT_TRUE(ConvertSecurityDescriptorToStringSecurityDescriptorW(descriptor.data(), SDDL_REVISION_1,
-                                                                   DACL_SECURITY_INFORMATION, &text, nullptr));
-  const std::wstring sddl(text);
-  LocalFree(text);
+                                                                   DACL_SECURITY_INFORMATION, text.Receive(), nullptr));
+  const std::wstring sddl(text.get());
   // Generic rights are stored mapped to the event's own.
   EXPECT_TRUE(sddl == L"D:P(A;;GA;;;SY)(A;;GA;;;BA)" || sddl == L"D:P(A;;0x1f0003;;;SY)(A;;0x1f0003;;;BA)")
       << PathToUtf8(sddl);
 
   // The access check against a token whose administrators' group is off.
-  HANDLE own = nullptr;
-  ASSERT_TRUE(OpenProcessToken(GetCurrentProcess(), TOKEN_ALL_ACCESS, &own));
+  UniqueHandle own;
+  ASSERT_TRUE(OpenProcessToken(GetCurrentProcess(), TOKEN_ALL_ACCESS, own.Receive()));
   BYTE administrators[SECURITY_MAX_SID_SIZE];
   DWORD size = sizeof(administrators);
   ASSERT_TRUE(CreateWellKnownSid(WinBuiltinAdministratorsSid, nullptr, administrators, &size));
   SID_AND_ATTRIBUTES disabled{administrators, 0};
-  HANDLE restricted = nullptr;
-  ASSERT_TRUE(CreateRestrictedToken(own, 0, 1, &disabled, 0, nullptr, 0, nullptr, &restricted)) << GetLastError();
+  UniqueHandle restricted;
+  ASSERT_TRUE(CreateRestrictedToken(own.get(), 0, 1, &disabled, 0, nullptr, 0, nullptr, restricted.Receive()))
+      << GetLastError();
   const auto allowed = [&descriptor, &administrators](HANDLE token) {
-    HANDLE impersonation = nullptr;
-    if (!DuplicateToken(token, SecurityImpersonation, &impersonation)) {
+    UniqueHandle impersonation;
+    if (!DuplicateToken(token, SecurityImpersonation, impersonation.Receive())) {
       ADD_FAILURE() << "DuplicateToken: " << GetLastError();
       return false;
     }
@@ -236,38 +224,20 @@ TEST_F(HostEndTest, TheInstallersCloseEventRefusesAllButTheSystemAndAdministrato
     SetSecurityDescriptorDacl(&absolute, present, dacl, FALSE);
     SetSecurityDescriptorOwner(&absolute, static_cast<PSID>(administrators), FALSE);
     SetSecurityDescriptorGroup(&absolute, static_cast<PSID>(administrators), FALSE);
-    const BOOL checked = AccessCheck(&absolute, impersonation, EVENT_MODIFY_STATE, &mapping, &privileges,
+    const BOOL checked = AccessCheck(&absolute, impersonation.get(), EVENT_MODIFY_STATE, &mapping, &privileges,
                                      &privileges_size, &granted, &status);
-    CloseHandle(impersonation);
     return checked && status;
   };
-  EXPECT_TRUE(allowed(own)) << "an administrator is refused";
-  EXPECT_FALSE(allowed(restricted)) << "a token without the administrators' group may set the event";
-  CloseHandle(restricted);
-  CloseHandle(own);
+  EXPECT_TRUE(allowed(own.get())) << "an administrator is refused";
+  EXPECT_FALSE(allowed(restricted.get())) << "a token without the administrators' group may set the event";
 }
 
 // An event under the installer's name made first by another program (owned
 // by this test's user, open to everyone) is not watched: setting it does
 // not end the host, which runs on.
 TEST_F(HostEndTest, ACloseEventHeldByAnotherProgramDoesNotEndTheHost) {
-  HANDLE token = nullptr;
-  ASSERT_TRUE(OpenProcessToken(GetCurrentProcess(), TOKEN_QUERY, &token));
-  BYTE user[512];
-  DWORD size = 0;
-  ASSERT_TRUE(GetTokenInformation(token, TokenUser, user, sizeof(user), &size));
-  CloseHandle(token);
-  wchar_t* sid = nullptr;
-  ASSERT_TRUE(ConvertSidToStringSidW(reinterpret_cast<TOKEN_USER*>(user)->User.Sid, &sid));
-  const std::wstring squat = L"O:" + std::wstring(sid) + L"D:(A;;GA;;;WD)";
-  LocalFree(sid);
-  PSECURITY_DESCRIPTOR descriptor = nullptr;
-  ASSERT_TRUE(ConvertStringSecurityDescriptorToSecurityDescriptorW(squat.c_str(), SDDL_REVISION_1, &descriptor,
-                                                                   nullptr));
-  SECURITY_ATTRIBUTES attributes{sizeof(attributes), descriptor, FALSE};
-  const UniqueHandle squatted(CreateEventW(&attributes, TRUE, FALSE, kInstallerCloseEventName));
-  LocalFree(descriptor);
-  ASSERT_TRUE(squatted) << GetLastError();
+  const UniqueHandle squatted = SquatInstallerCloseEvent();
+  ASSERT_TRUE(squatted);
 
   auto host = HostProcess::Start(*folder_);
   ASSERT_TRUE(host);
@@ -290,12 +260,12 @@ TEST_F(HostEndTest, ClosingBesideAStuckCallWithTheFirstSwitchOnWaitingLeavesNoth
   ASSERT_NE(window, nullptr);
   ASSERT_EQ(host->CallVpn("access").kind, MethodAnswer::Kind::kSuccess);
   ASSERT_EQ(host->CallVpn("init").kind, MethodAnswer::Kind::kSuccess);
-  host->driver().Send(kVpn, flutter::EncodeStandardMethodCall("on", UseProxy()));
-  host->driver().Send(kVpn, flutter::EncodeStandardMethodCall("repair_network", EncodableValue()));
+  host->driver().Send(kVpnChannel, flutter::EncodeStandardMethodCall("on", UseProxy()));
+  host->driver().Send(kVpnChannel, flutter::EncodeStandardMethodCall("repair_network", EncodableValue()));
   ASSERT_TRUE(CoreEntered("op_repair_network"));
 
   PostMessageW(window, WM_CLOSE, 0, 0);
-  EXPECT_EQ(host->WaitForExit(kExitPatience), std::optional<DWORD>(0)) << Output();
+  EXPECT_EQ(host->WaitForExit(kExitPatience), std::optional<DWORD>(0)) << folder_->Output();
   ExpectSwitchedOffAndExitedLast();
 }
 
@@ -316,7 +286,7 @@ TEST_F(HostEndTest, AStartWhileTheInstanceEndsRunsOnceItHasEnded) {
     folder_ = std::make_unique<InstallFolder>();
     auto first = StartWithProxyOn({{"APP_OP_SIM_DELAYS_MS", "op_repair_network=forever"}});
     ASSERT_TRUE(first);
-    first->driver().Send(kVpn, flutter::EncodeStandardMethodCall("repair_network", EncodableValue()));
+    first->driver().Send(kVpnChannel, flutter::EncodeStandardMethodCall("repair_network", EncodableValue()));
     ASSERT_TRUE(CoreEntered("op_repair_network"));
 
     PostMessageW(first->WaitForWindow(true), WM_CLOSE, 0, 0);

@@ -3,9 +3,7 @@
 // nothing behind that would keep the next start from opening a window.
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <random>
-#include <sstream>
 #include <string>
 
 #include "flutter/encodable_value.h"
@@ -17,23 +15,14 @@
 namespace corvane::testing {
 namespace {
 
-using flutter::EncodableMap;
 using flutter::EncodableValue;
 using flutter::MethodAnswer;
 
-constexpr char kVpn[] = "com.tidewell.app/vpn";
 // The two waits for calls inside the core, ten seconds each, and a margin.
 constexpr std::chrono::seconds kExitPatience{60};
 
 std::vector<app_op_sim::JournalLine> Journal(const InstallFolder& folder) {
   return app_op_sim::ReadJournal(PathToUtf8(folder.journal()));
-}
-
-std::string Output(const InstallFolder& folder) {
-  std::ifstream file(folder.output());
-  std::stringstream text;
-  text << file.rdbuf();
-  return text.str();
 }
 
 // A running host with the core loaded and the proxy on.
@@ -44,14 +33,12 @@ std::unique_ptr<HostProcess> StartWithProxyOn(const InstallFolder& folder, const
     return nullptr;
   }
   EXPECT_EQ(host->CallVpn("access").kind, MethodAnswer::Kind::kSuccess);
-  EXPECT_EQ(host->CallVpn("on", EncodableValue(EncodableMap{{EncodableValue("useProxy"), EncodableValue("1")}}))
-                .value,
-            EncodableValue(int32_t{0}));
+  EXPECT_EQ(host->CallVpn("on", ArgumentMap({{"useProxy", EncodableValue("1")}})).value, EncodableValue(int32_t{0}));
   return host;
 }
 
 void SendVpn(HostProcess& host, const std::string& method, EncodableValue arguments = {}) {
-  host.driver().Send(kVpn, flutter::EncodeStandardMethodCall(method, std::move(arguments)));
+  host.driver().Send(kVpnChannel, flutter::EncodeStandardMethodCall(method, std::move(arguments)));
 }
 
 class HostExitTest : public ::testing::Test {
@@ -126,12 +113,11 @@ TEST(HostExitRoundsTest, ClosingWithCallsAndALoadInFlightEndsCleanly) {
       if (i == reload_at) {
         SendVpn(*host, "access");
       }
-      SendVpn(*host, methods[random() % std::size(methods)],
-              EncodableValue(EncodableMap{{EncodableValue("ip"), EncodableValue(std::to_string(i))}}));
+      SendVpn(*host, methods[random() % std::size(methods)], ArgumentMap({{"ip", EncodableValue(std::to_string(i))}}));
     }
     PostMessageW(window, WM_CLOSE, 0, 0);
-    EXPECT_EQ(host->WaitForExit(kExitPatience), std::optional<DWORD>(0)) << Output(folder);
-    EXPECT_EQ(Output(folder).find("Unhandled"), std::string::npos) << Output(folder);
+    EXPECT_EQ(host->WaitForExit(kExitPatience), std::optional<DWORD>(0)) << folder.Output();
+    EXPECT_EQ(folder.Output().find("Unhandled"), std::string::npos) << folder.Output();
 
     // Per library, from its load line to its unload line: if anything was
     // called in it, op_tunnel_exit was among the calls.

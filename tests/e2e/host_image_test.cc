@@ -5,23 +5,17 @@
 
 #include <gtest/gtest.h>
 
-#include <memory>
-#include <type_traits>
-
+#include "base/unique_handle.h"
 #include "tests/support/environment.h"
 
 namespace corvane::testing {
 namespace {
 
-struct ModuleFree {
-  void operator()(HMODULE module) const { FreeLibrary(module); }
-};
-
 TEST(HostImageTest, ExportsTheFirebaseCoreRegistration) {
   // Mapped without running anything of it or loading what it imports.
-  const std::unique_ptr<std::remove_pointer_t<HMODULE>, ModuleFree> image(
+  const UniqueModule image(
       LoadLibraryExW((ExecutableFolder() / "corvane.exe").c_str(), nullptr, DONT_RESOLVE_DLL_REFERENCES));
-  ASSERT_NE(image, nullptr) << GetLastError();
+  ASSERT_TRUE(image) << GetLastError();
   EXPECT_NE(GetProcAddress(image.get(), "FirebaseCorePluginCApiRegisterWithRegistrar"), nullptr);
 }
 

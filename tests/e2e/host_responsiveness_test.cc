@@ -13,22 +13,12 @@
 namespace corvane::testing {
 namespace {
 
-using flutter::EncodableMap;
 using flutter::EncodableValue;
 using flutter::MethodAnswer;
 
-constexpr char kVpn[] = "com.tidewell.app/vpn";
 constexpr std::chrono::milliseconds kAnswerLimit{100};
 // A slow call lasts this long, long enough for many probes.
 constexpr char kSlow[] = "3000";
-
-EncodableValue Map(std::initializer_list<std::pair<const char*, const char*>> entries) {
-  EncodableMap map;
-  for (const auto& [key, value] : entries) {
-    map.emplace(EncodableValue(key), EncodableValue(value));
-  }
-  return EncodableValue(std::move(map));
-}
 
 class HostResponsivenessTest : public ::testing::Test {
  protected:
@@ -61,7 +51,8 @@ class HostResponsivenessTest : public ::testing::Test {
       ++probes;
       if (!inline_answered) {
         const uint32_t property = driver.Send(
-            kVpn, flutter::EncodeStandardMethodCall("tunnel_property", Map({{"key", "state"}})));
+            kVpnChannel,
+            flutter::EncodeStandardMethodCall("tunnel_property", ArgumentMap({{"key", EncodableValue("state")}})));
         inline_answered = driver.WaitForReply(property, kHostPatience).has_value();
         EXPECT_TRUE(inline_answered) << "an inline method was not answered meanwhile";
       }
@@ -74,7 +65,7 @@ class HostResponsivenessTest : public ::testing::Test {
   }
 
   uint32_t Send(const std::string& method, EncodableValue arguments = EncodableValue()) {
-    return host_->driver().Send(kVpn, flutter::EncodeStandardMethodCall(method, std::move(arguments)));
+    return host_->driver().Send(kVpnChannel, flutter::EncodeStandardMethodCall(method, std::move(arguments)));
   }
 
   InstallFolder folder_;
@@ -120,11 +111,14 @@ TEST_F(HostResponsivenessTest, ASlowTaskSchedulerHoldsOnlyItsWorker) {
   ASSERT_TRUE(task_scheduler.registered());
   Start({{"CORVANE_TASK_SCHEDULER_DELAY_MS", kSlow}});
   const std::string app_path = PathToUtf8(folder_.executable());
-  const auto [set, set_probes] = ProbeUntilAnswered(
-      Send("set_auto_start", Map({{"enable", "1"}, {"taskName", "Corvane"}, {"appPath", app_path.c_str()}})));
+  const auto [set, set_probes] =
+      ProbeUntilAnswered(Send("set_auto_start", ArgumentMap({{"enable", EncodableValue("1")},
+                                                             {"taskName", EncodableValue("Corvane")},
+                                                             {"appPath", EncodableValue(app_path)}})));
   EXPECT_EQ(set.kind, MethodAnswer::Kind::kSuccess) << set.error_code;
   EXPECT_GT(set_probes, 1);
-  const auto [enabled, enabled_probes] = ProbeUntilAnswered(Send("is_auto_start_enabled", Map({{"taskName", "Corvane"}})));
+  const auto [enabled, enabled_probes] =
+      ProbeUntilAnswered(Send("is_auto_start_enabled", ArgumentMap({{"taskName", EncodableValue("Corvane")}})));
   EXPECT_EQ(enabled.value, EncodableValue(true));
   EXPECT_GT(enabled_probes, 1);
 }

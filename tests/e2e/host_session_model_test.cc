@@ -20,7 +20,6 @@ namespace {
 
 using flutter::MethodAnswer;
 
-constexpr char kVpn[] = "com.tidewell.app/vpn";
 constexpr int kSequences = 300;
 
 TEST(HostSessionModelTest, RacingSequencesThroughTheHostKeepTheCoreOrderRules) {
@@ -51,7 +50,7 @@ TEST(HostSessionModelTest, RacingSequencesThroughTheHostKeepTheCoreOrderRules) {
     const std::vector<SessionCall> sequence = RandomSessionSequence(random);
     std::vector<uint32_t> ids;
     for (const SessionCall& call : sequence) {
-      ids.push_back(host->driver().Send(kVpn, flutter::EncodeStandardMethodCall(call.method, call.arguments)));
+      ids.push_back(host->driver().Send(kVpnChannel, flutter::EncodeStandardMethodCall(call.method, call.arguments)));
     }
     size_t reaching = 0;
     for (size_t i = 0; i < ids.size(); ++i) {

@@ -6,8 +6,6 @@
 #include <chrono>
 #include <cwchar>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -23,13 +21,6 @@ constexpr char kOptionalLibrary[] = "standin_engine_optional.dll";
 
 std::filesystem::path OptionalLibrarySource() {
   return ExecutableFolder() / "engine-optional" / kOptionalLibrary;
-}
-
-std::string ReadFile(const std::filesystem::path& path) {
-  std::ifstream file(path);
-  std::stringstream text;
-  text << file.rdbuf();
-  return text.str();
 }
 
 // A folder of its own, removed afterwards.
@@ -120,7 +111,7 @@ TEST(HostStartTest, ASecondStartHandsOverWithoutTheOtherPlugins) {
   }
   auto second = HostProcess::Start(second_folder, {{L"corvane://connect?server=eu-2"}, false, false});
   ASSERT_TRUE(second);
-  EXPECT_EQ(second->WaitForExit(), std::optional<DWORD>(0)) << ReadFile(second_folder.output());
+  EXPECT_EQ(second->WaitForExit(), std::optional<DWORD>(0)) << second_folder.Output();
   const auto link = first->driver().WaitForMessage("standin/app_links", kHostPatience);
   ASSERT_TRUE(link.has_value());
   const std::string bytes(link->message.begin(), link->message.end());
@@ -190,9 +181,8 @@ TEST(HostStartTest, ABundleWithoutALibraryEndsWithItsNameAndOne) {
            std::chrono::steady_clock::now() < deadline) {
       Sleep(20);
     }
-    ASSERT_EQ(dialogs.size(), 1u) << "no message box; the host "
-                                  << (host->IsRunning() ? "still runs" : "ended") << "; its output: "
-                                  << ReadFile(folder.output());
+    ASSERT_EQ(dialogs.size(), 1u) << "no message box; the host " << (host->IsRunning() ? "still runs" : "ended")
+                                  << "; its output: " << folder.Output();
     // The box may be found before its text is set.
     std::string text;
     while ((text = DialogText(dialogs[0])).empty() && std::chrono::steady_clock::now() < deadline) {
@@ -203,7 +193,7 @@ TEST(HostStartTest, ABundleWithoutALibraryEndsWithItsNameAndOne) {
     PostMessageW(dialogs[0], WM_COMMAND, IDOK, 0);
 
     EXPECT_EQ(host->WaitForExit(), std::optional<DWORD>(1));
-    const std::string output = ReadFile(folder.output());
+    const std::string output = folder.Output();
     EXPECT_NE(output.find(std::string("the library ") + missing + " is missing"), std::string::npos) << output;
   }
 }

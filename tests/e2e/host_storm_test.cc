@@ -7,7 +7,6 @@
 
 #include <algorithm>
 #include <deque>
-#include <fstream>
 #include <functional>
 #include <iostream>
 #include <iterator>
@@ -24,11 +23,9 @@ namespace corvane::testing {
 namespace {
 
 using flutter::EncodableList;
-using flutter::EncodableMap;
 using flutter::EncodableValue;
 using flutter::MethodAnswer;
 
-constexpr char kVpn[] = "com.tidewell.app/vpn";
 constexpr int kStormCalls = 10000;
 constexpr int kWarmUpCalls = 500;
 constexpr size_t kInFlight = 48;
@@ -46,21 +43,13 @@ constexpr size_t kReloadCostCeiling = 80 * 1024;
 constexpr size_t kMemorySlack = 1024 * 1024;
 constexpr size_t kThreadSlack = 2;
 
-EncodableValue Map(std::initializer_list<std::pair<const char*, EncodableValue>> entries) {
-  EncodableMap map;
-  for (const auto& [key, value] : entries) {
-    map.emplace(EncodableValue(key), value);
-  }
-  return EncodableValue(std::move(map));
-}
-
 struct Request {
-  std::string channel = kVpn;
+  std::string channel = kVpnChannel;
   std::vector<uint8_t> bytes;
 };
 
 Request Call(const std::string& method, EncodableValue arguments = EncodableValue()) {
-  return {kVpn, flutter::EncodeStandardMethodCall(method, std::move(arguments))};
+  return {kVpnChannel, flutter::EncodeStandardMethodCall(method, std::move(arguments))};
 }
 
 // Well-formed calls of every method but "access", as the user interface
@@ -69,38 +58,52 @@ std::vector<std::function<Request(std::mt19937&)>> GoodCalls(const std::string& 
   const EncodableValue text("x");
   return {
       [app_path](std::mt19937&) {
-        return Call("init", Map({{"app", EncodableValue("corvane")}, {"device_name", EncodableValue("storm")},
-                                 {"taskName", EncodableValue("Corvane")}, {"appPath", EncodableValue(app_path)}}));
+        return Call("init", ArgumentMap({{"app", EncodableValue("corvane")},
+                                         {"device_name", EncodableValue("storm")},
+                                         {"taskName", EncodableValue("Corvane")},
+                                         {"appPath", EncodableValue(app_path)}}));
       },
       [](std::mt19937& random) {
-        return Call("on", Map({{"useProxy", EncodableValue(random() % 2 ? "1" : "")},
-                               {"tlsMode", EncodableValue(std::to_string(random() % 3))}}));
+        return Call("on", ArgumentMap({{"useProxy", EncodableValue(random() % 2 ? "1" : "")},
+                                       {"tlsMode", EncodableValue(std::to_string(random() % 3))}}));
       },
       [](std::mt19937&) { return Call("off"); },
       [](std::mt19937&) { return Call("tunnel_exit"); },
       [](std::mt19937& random) {
-        return Call("set_hive", Map({{"ip", EncodableValue("10.0.0." + std::to_string(random() % 4))},
-                                     {"port", EncodableValue("443")}}));
+        return Call("set_hive", ArgumentMap({{"ip", EncodableValue("10.0.0." + std::to_string(random() % 4))},
+                                             {"port", EncodableValue("443")}}));
       },
       [](std::mt19937& random) {
-        return Call("set_token", Map({{"uid", EncodableValue("user")},
-                                      {"token", EncodableValue("secret-" + std::to_string(random() % 8))}}));
+        return Call("set_token", ArgumentMap({{"uid", EncodableValue("user")},
+                                              {"token", EncodableValue("secret-" + std::to_string(random() % 8))}}));
       },
-      [](std::mt19937& random) { return Call("set_force_routing", Map({{"state", EncodableValue(random() % 2 ? "1" : "0")}})); },
-      [](std::mt19937&) { return Call("set_rules", Map({{"rules", EncodableValue("example.com")}})); },
-      [](std::mt19937&) { return Call("set_process_rules", Map({{"processRules", EncodableValue("a.exe")}})); },
+      [](std::mt19937& random) {
+        return Call("set_force_routing", ArgumentMap({{"state", EncodableValue(random() % 2 ? "1" : "0")}}));
+      },
+      [](std::mt19937&) {
+        return Call("set_rules", ArgumentMap({{"rules", EncodableValue("example.com")}}));
+      },
+      [](std::mt19937&) {
+        return Call("set_process_rules", ArgumentMap({{"processRules", EncodableValue("a.exe")}}));
+      },
       [](std::mt19937&) { return Call("install_driver"); },
       [](std::mt19937&) { return Call("op_uninstall_driver"); },
       [](std::mt19937&) { return Call("repair_network"); },
-      [](std::mt19937&) { return Call("detect_vm", Map({{"fields", EncodableValue("cpu")}})); },
+      [](std::mt19937&) {
+        return Call("detect_vm", ArgumentMap({{"fields", EncodableValue("cpu")}}));
+      },
       [](std::mt19937&) { return Call("get_device_id"); },
-      [](std::mt19937&) { return Call("tunnel_property", Map({{"key", EncodableValue("state")}})); },
+      [](std::mt19937&) {
+        return Call("tunnel_property", ArgumentMap({{"key", EncodableValue("state")}}));
+      },
       [](std::mt19937&) { return Call("get_tunnel_version"); },
-      [](std::mt19937&) { return Call("is_auto_start_enabled", Map({{"taskName", EncodableValue("Corvane")}})); },
+      [](std::mt19937&) {
+        return Call("is_auto_start_enabled", ArgumentMap({{"taskName", EncodableValue("Corvane")}}));
+      },
       [app_path](std::mt19937& random) {
-        return Call("set_auto_start", Map({{"enable", EncodableValue(random() % 2 ? "1" : "0")},
-                                           {"taskName", EncodableValue("Corvane")},
-                                           {"appPath", EncodableValue(app_path)}}));
+        return Call("set_auto_start", ArgumentMap({{"enable", EncodableValue(random() % 2 ? "1" : "0")},
+                                                   {"taskName", EncodableValue("Corvane")},
+                                                   {"appPath", EncodableValue(app_path)}}));
       },
   };
 }
@@ -109,15 +112,18 @@ std::vector<std::function<Request(std::mt19937&)>> GoodCalls(const std::string& 
 std::vector<std::function<Request(std::mt19937&)>> BadCalls() {
   return {
       [](std::mt19937&) { return Call("no_such_method"); },
-      [](std::mt19937&) { return Call("outputDebugString", Map({{"message", EncodableValue("x")}})); },
+      [](std::mt19937&) {
+        return Call("outputDebugString", ArgumentMap({{"message", EncodableValue("x")}}));
+      },
       [](std::mt19937& random) {
         // Wrong kinds where texts and maps belong.
         static const char* const kMethods[] = {"init", "on", "set_hive", "set_token", "tunnel_property",
                                                "detect_vm", "set_auto_start", "is_auto_start_enabled"};
         const EncodableValue wrong[] = {EncodableValue(EncodableList{EncodableValue(1)}), EncodableValue(7),
-                                        Map({{"key", EncodableValue(3.5)}, {"ip", EncodableValue(true)},
-                                             {"taskName", EncodableValue(EncodableList{})},
-                                             {"enable", EncodableValue(int64_t{1})}})};
+                                        ArgumentMap({{"key", EncodableValue(3.5)},
+                                                     {"ip", EncodableValue(true)},
+                                                     {"taskName", EncodableValue(EncodableList{})},
+                                                     {"enable", EncodableValue(int64_t{1})}})};
         return Call(kMethods[random() % std::size(kMethods)], wrong[random() % std::size(wrong)]);
       },
       [](std::mt19937& random) {
@@ -126,7 +132,7 @@ std::vector<std::function<Request(std::mt19937&)>> BadCalls() {
         for (auto& byte : bytes) {
           byte = static_cast<uint8_t>(random());
         }
-        return Request{kVpn, bytes};
+        return Request{kVpnChannel, bytes};
       },
   };
 }
@@ -209,8 +215,7 @@ class HostStormTest : public ::testing::Test {
   void TearDown() override {
     if (HasFailure()) {
       // What the host and Wine said last, for a host that went away.
-      std::ifstream file(folder_.output());
-      std::string output((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+      const std::string output = folder_.Output();
       std::cout << "host output (end):\n" << output.substr(output.size() > 6000 ? output.size() - 6000 : 0) << "\n";
     }
   }

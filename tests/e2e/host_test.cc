@@ -2,9 +2,7 @@
 // and driven as the user interface and the system would drive it.
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <sstream>
-
+#include "base/unique_handle.h"
 #include "standin/app_op/testing/journal.h"
 #include "tests/e2e/host_process.h"
 #include "tests/support/environment.h"
@@ -17,8 +15,6 @@ using flutter::EncodableMap;
 using flutter::EncodableValue;
 using flutter::MethodAnswer;
 
-constexpr char kVpn[] = "com.tidewell.app/vpn";
-
 class HostTest : public ::testing::Test {
  protected:
   std::vector<std::string> CoreEvents() const {
@@ -27,13 +23,6 @@ class HostTest : public ::testing::Test {
       if (line.kind != "return") events.push_back(line.kind + " " + line.name);
     }
     return events;
-  }
-
-  std::string Output() const {
-    std::ifstream file(folder_.output());
-    std::stringstream text;
-    text << file.rdbuf();
-    return text.str();
   }
 
   static RECT WindowRect(HWND window) {
@@ -134,14 +123,14 @@ TEST_F(HostTest, ASecondStartHandsOverToTheFirstAndExits) {
 // An instance that holds the mutex without a window is starting or ending:
 // a start waits for it, and runs once the mutex comes free.
 TEST_F(HostTest, AStartThatMeetsTheMutexWithoutAWindowRunsOnceItComesFree) {
-  const HANDLE mutex = CreateMutexW(nullptr, TRUE, L"mirl.mutex");
-  ASSERT_NE(mutex, nullptr);
+  UniqueHandle mutex(CreateMutexW(nullptr, TRUE, L"mirl.mutex"));
+  ASSERT_TRUE(mutex);
   auto host = HostProcess::Start(folder_, {{}, false, false});
   ASSERT_TRUE(host);
   EXPECT_EQ(host->WaitForWindow(false, std::chrono::seconds(2)), nullptr);
   EXPECT_TRUE(host->IsRunning());
-  ReleaseMutex(mutex);
-  CloseHandle(mutex);
+  ReleaseMutex(mutex.get());
+  mutex.reset();
   ASSERT_TRUE(host->Reconnect());
   EXPECT_NE(host->WaitForWindow(true), nullptr);
 }
@@ -151,7 +140,7 @@ TEST_F(HostTest, WithoutDataTheStartEndsWithOne) {
   auto host = HostProcess::Start(folder_, {{}, false});
   ASSERT_TRUE(host);
   EXPECT_EQ(host->WaitForExit(), std::optional<DWORD>(1));
-  EXPECT_NE(Output().find("Failed to create view controller."), std::string::npos) << Output();
+  EXPECT_NE(folder_.Output().find("Failed to create view controller."), std::string::npos) << folder_.Output();
 }
 
 TEST_F(HostTest, ClosingAt720LogicalPixelsOnlyHides) {
@@ -173,8 +162,7 @@ TEST_F(HostTest, ClosingAtAnyOtherHeightShutsDownInOrder) {
   const HWND window = host->WaitForWindow(true);
   ASSERT_NE(window, nullptr);
   ASSERT_EQ(host->CallVpn("access").kind, MethodAnswer::Kind::kSuccess);
-  ASSERT_EQ(host->CallVpn("set_hive", EncodableValue(EncodableMap{{EncodableValue("ip"), EncodableValue("1.2.3.4")}}))
-                .kind,
+  ASSERT_EQ(host->CallVpn("set_hive", ArgumentMap({{"ip", EncodableValue("1.2.3.4")}})).kind,
             MethodAnswer::Kind::kSuccess);
   ASSERT_EQ(host->CallVpn("on").value, EncodableValue(int32_t{0}));
 

@@ -3,22 +3,23 @@
 #include <psapi.h>
 #include <tlhelp32.h>
 
+#include "base/unique_handle.h"
+
 namespace corvane::testing {
 
 std::optional<size_t> ThreadCountOf(DWORD process_id) {
-  const HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPTHREAD, 0);
-  if (snapshot == INVALID_HANDLE_VALUE) {
+  const UniqueHandle snapshot(CreateToolhelp32Snapshot(TH32CS_SNAPTHREAD, 0));
+  if (!snapshot) {
     return std::nullopt;
   }
   size_t count = 0;
   THREADENTRY32 entry{};
   entry.dwSize = sizeof(entry);
-  for (BOOL more = Thread32First(snapshot, &entry); more; more = Thread32Next(snapshot, &entry)) {
+  for (BOOL more = Thread32First(snapshot.get(), &entry); more; more = Thread32Next(snapshot.get(), &entry)) {
     if (entry.th32OwnerProcessID == process_id) {
       ++count;
     }
   }
-  CloseHandle(snapshot);
   return count;
 }
 

@@ -7,7 +7,6 @@
 
 #include <windows.h>
 #include <objbase.h>
-#include <sddl.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -19,20 +18,20 @@
 
 #include "base/com_apartment_scope.h"
 #include "base/installer_close_event.h"
-#include "base/instance_names.h"
 #include "standin/task_scheduler/server/task_scheduler_server.h"
 #include "standin/task_scheduler/task_scheduler_model.h"
 #include "standin/task_scheduler/task_store_file.h"
 #include "standin/task_scheduler/testing/registered_server.h"
 #include "tests/installer/installation.h"
-#include "tests/installer/installed_host.h"
 #include "tests/installer/msi_packages.h"
+#include "tests/support/child_process.h"
 #include "tests/support/environment.h"
+#include "tests/support/host_process.h"
+#include "tests/support/squatted_event.h"
 
 namespace corvane::testing {
 namespace {
 
-using flutter::EncodableMap;
 using flutter::EncodableValue;
 using flutter::MethodAnswer;
 using standin::DefinitionData;
@@ -200,15 +199,13 @@ TEST_F(InstallerTest, InstallsPerMachineWithShortcutEntryAndAHostThatRuns) {
   EXPECT_TRUE(!icon.empty() && std::filesystem::file_size(icon) > 0) << "no product icon: " << icon;
 
   // The installed executable runs, and its logon task starts it from here.
-  auto host = InstalledHost::Start(InstalledExecutable());
+  auto host = HostProcess::Start(HostInstall(InstalledExecutable()), {.alone = false});
   ASSERT_TRUE(host);
   EXPECT_NE(host->WaitForWindow(true), nullptr) << "the installed host showed no window";
   const std::string installed = PathToUtf8(InstalledExecutable());
-  const MethodAnswer answer = host->Call(
-      "com.tidewell.app/vpn", "set_auto_start",
-      EncodableValue(EncodableMap{{EncodableValue("enable"), EncodableValue("1")},
-                                  {EncodableValue("taskName"), EncodableValue("Corvane")},
-                                  {EncodableValue("appPath"), EncodableValue(installed)}}));
+  const MethodAnswer answer = host->CallVpn("set_auto_start", ArgumentMap({{"enable", EncodableValue("1")},
+                                                                           {"taskName", EncodableValue("Corvane")},
+                                                                           {"appPath", EncodableValue(installed)}}));
   EXPECT_EQ(answer.kind, MethodAnswer::Kind::kSuccess);
   const auto tasks = Tasks();
   const auto task = tasks.find(L"Corvane");
@@ -349,27 +346,23 @@ TEST_F(InstallerTest, ATaskThatCannotBeRemovedIsLoggedAndDoesNotBlockTheUninstal
 // the close event is signalled, as every host does.
 class ScriptedInstalledProcess {
  public:
-  explicit ScriptedInstalledProcess(bool ended_by_the_close_event) {
-    std::wstring command_line = L"\"" + InstalledExecutable().native() + L"\" --tray";
-    STARTUPINFOW startup{};
-    startup.cb = sizeof(startup);
-    PROCESS_INFORMATION info{};
-    if (!CreateProcessW(nullptr, command_line.data(), nullptr, nullptr, FALSE, CREATE_SUSPENDED, nullptr,
-                        InstallFolder().c_str(), &startup, &info)) {
-      ADD_FAILURE() << "corvane.exe did not start: " << GetLastError();
+  explicit ScriptedInstalledProcess(bool ended_by_the_close_event)
+      : process_({.command_line = QuotedCommandLine(InstalledExecutable(), {L"--tray"}),
+                  .working_folder = InstallFolder(),
+                  .suspended = true}) {
+    if (!process_.started()) {
+      ADD_FAILURE() << "corvane.exe did not start: " << process_.start_error();
       return;
     }
-    CloseHandle(info.hThread);
-    process_ = info.hProcess;
     if (ended_by_the_close_event) {
       // As a host does: owned by the administrators, for the system and
       // administrators only.
-      event_ = OpenInstallerCloseEvent(SYNCHRONIZE | EVENT_MODIFY_STATE).event.release();
-      stop_ = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+      event_ = OpenInstallerCloseEvent(SYNCHRONIZE | EVENT_MODIFY_STATE).event;
+      stop_.reset(CreateEventW(nullptr, TRUE, FALSE, nullptr));
       watcher_ = std::thread([this] {
-        const HANDLE both[] = {event_, stop_};
+        const HANDLE both[] = {event_.get(), stop_.get()};
         if (WaitForMultipleObjects(2, both, FALSE, INFINITE) == WAIT_OBJECT_0) {
-          TerminateProcess(process_, 0);
+          TerminateProcess(process_.handle(), 0);
         }
       });
     }
@@ -377,32 +370,22 @@ class ScriptedInstalledProcess {
 
   ~ScriptedInstalledProcess() {
     if (watcher_.joinable()) {
-      SetEvent(stop_);
+      SetEvent(stop_.get());
       watcher_.join();
-    }
-    if (process_ != nullptr) {
-      TerminateProcess(process_, 99);
-      WaitForSingleObject(process_, 10000);
-      CloseHandle(process_);
-    }
-    for (const HANDLE handle : {event_, stop_}) {
-      if (handle != nullptr) {
-        CloseHandle(handle);
-      }
     }
   }
 
   ScriptedInstalledProcess(const ScriptedInstalledProcess&) = delete;
   ScriptedInstalledProcess& operator=(const ScriptedInstalledProcess&) = delete;
 
-  bool Ended() const { return process_ != nullptr && WaitForSingleObject(process_, 0) == WAIT_OBJECT_0; }
+  bool Ended() const { return process_.WaitForExit(std::chrono::milliseconds(0)).has_value(); }
   // Whether the close event is signalled now; false when there is none.
-  bool CloseRequested() const { return event_ != nullptr && WaitForSingleObject(event_, 0) == WAIT_OBJECT_0; }
+  bool CloseRequested() const { return event_ && WaitForSingleObject(event_.get(), 0) == WAIT_OBJECT_0; }
 
  private:
-  HANDLE process_ = nullptr;
-  HANDLE event_ = nullptr;
-  HANDLE stop_ = nullptr;
+  ChildProcess process_;
+  UniqueHandle event_;
+  UniqueHandle stop_;
   std::thread watcher_;
 };
 
@@ -442,7 +425,7 @@ TEST_F(InstallerTest, ARunningHostEndsBeforeItsFilesAreReplacedOrRemoved) {
     RemoveEveryInstallation();
     const Package& before = c.upgrade ? LowerPackage() : CurrentPackage();
     ASSERT_EQ(Install(before).exit_code, 0u);
-    auto host = InstalledHost::Start(InstalledExecutable(), c.arguments);
+    auto host = HostProcess::Start(HostInstall(InstalledExecutable()), {.arguments = c.arguments, .alone = false});
     ASSERT_TRUE(host);
     const HWND window = host->WaitForWindow(false);
     ASSERT_NE(window, nullptr);
@@ -507,23 +490,8 @@ TEST_F(InstallerTest, AHostThatDoesNotEndStopsTheInstallerWithNothingChanged) {
 TEST_F(InstallerTest, ACloseEventHeldByAnotherProgramStopsTheInstallerAtOnce) {
   RemoveEveryInstallation();
   ASSERT_EQ(Install(CurrentPackage()).exit_code, 0u);
-  HANDLE token = nullptr;
-  ASSERT_TRUE(OpenProcessToken(GetCurrentProcess(), TOKEN_QUERY, &token));
-  BYTE user[512];
-  DWORD size = 0;
-  ASSERT_TRUE(GetTokenInformation(token, TokenUser, user, sizeof(user), &size));
-  CloseHandle(token);
-  wchar_t* sid = nullptr;
-  ASSERT_TRUE(ConvertSidToStringSidW(reinterpret_cast<TOKEN_USER*>(user)->User.Sid, &sid));
-  const std::wstring squat = L"O:" + std::wstring(sid) + L"D:(A;;GA;;;WD)";
-  LocalFree(sid);
-  PSECURITY_DESCRIPTOR descriptor = nullptr;
-  ASSERT_TRUE(ConvertStringSecurityDescriptorToSecurityDescriptorW(squat.c_str(), SDDL_REVISION_1, &descriptor,
-                                                                   nullptr));
-  SECURITY_ATTRIBUTES attributes{sizeof(attributes), descriptor, FALSE};
-  const HANDLE squatted = CreateEventW(&attributes, TRUE, FALSE, kInstallerCloseEventName);
-  LocalFree(descriptor);
-  ASSERT_NE(squatted, nullptr) << GetLastError();
+  const UniqueHandle squatted = SquatInstallerCloseEvent();
+  ASSERT_TRUE(squatted);
   {
     ScriptedInstalledProcess stuck(false);
 
@@ -535,7 +503,6 @@ TEST_F(InstallerTest, ACloseEventHeldByAnotherProgramStopsTheInstallerAtOnce) {
         << LogTail(run);
     EXPECT_FALSE(stuck.Ended());
   }
-  CloseHandle(squatted);
   RemoveLeftovers();
 }
 

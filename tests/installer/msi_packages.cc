@@ -7,6 +7,7 @@
 #include <iterator>
 
 #include "installer/installer_session.h"
+#include "tests/support/child_process.h"
 #include "tests/support/environment.h"
 
 namespace corvane::testing {
@@ -116,34 +117,16 @@ MsiexecRun RunMsiexec(const std::wstring& arguments, std::chrono::milliseconds l
   const std::filesystem::path log = folder / "install.log";
   std::wstring command = L"msiexec.exe " + arguments + L" /qn /l*v \"" + log.native() + L"\"";
 
-  // msiexec's output, and that of the processes it starts, go to a file: a
-  // pipe that one of them keeps open would hold up whoever reads the tests'
-  // output.
-  SECURITY_ATTRIBUTES inheritable{sizeof(SECURITY_ATTRIBUTES), nullptr, TRUE};
-  const HANDLE output = CreateFileW((folder / "output.txt").c_str(), FILE_APPEND_DATA,
-                                    FILE_SHARE_READ | FILE_SHARE_WRITE, &inheritable, OPEN_ALWAYS,
-                                    FILE_ATTRIBUTE_NORMAL, nullptr);
-  STARTUPINFOW startup{};
-  startup.cb = sizeof(startup);
-  startup.dwFlags = STARTF_USESTDHANDLES;
-  startup.hStdInput = nullptr;
-  startup.hStdOutput = output;
-  startup.hStdError = output;
-  PROCESS_INFORMATION info{};
-  const BOOL started =
-      CreateProcessW(nullptr, command.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &startup, &info);
-  CloseHandle(output);
   MsiexecRun run;
-  if (started) {
-    CloseHandle(info.hThread);
-    if (WaitForSingleObject(info.hProcess, static_cast<DWORD>(limit.count())) == WAIT_OBJECT_0) {
-      DWORD code = 0;
-      GetExitCodeProcess(info.hProcess, &code);
-      run.exit_code = code;
+  {
+    // Its output, and that of the processes it starts, goes to that folder
+    // too. One that has not ended in time is ended before its log is read.
+    ChildProcess msiexec({.command_line = command, .output = folder / "output.txt"});
+    if (msiexec.started()) {
+      run.exit_code = msiexec.WaitForExit(limit);
     }
-    CloseHandle(info.hProcess);
-    run.log = ReadLog(log);
   }
+  run.log = ReadLog(log);
   std::error_code ignored;
   std::filesystem::remove_all(folder, ignored);
   return run;

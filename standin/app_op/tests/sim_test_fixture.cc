@@ -27,11 +27,6 @@ std::filesystem::path UniqueJournalPath() {
          (name + std::to_string(entropy()) + std::to_string(entropy()) + ".txt");
 }
 
-std::string ToUtf8(const std::filesystem::path& path) {
-  const std::u8string utf8 = path.u8string();
-  return std::string(utf8.begin(), utf8.end());
-}
-
 }  // namespace
 
 std::filesystem::path VariantPath(std::string_view variant) {
@@ -49,7 +44,7 @@ std::optional<std::string> TextOf(const char* text) {
 }
 
 SimTest::SimTest()
-    : journal_path_(UniqueJournalPath()), journal_("APP_OP_SIM_JOURNAL", ToUtf8(journal_path_)) {}
+    : journal_path_(UniqueJournalPath()), journal_("APP_OP_SIM_JOURNAL", testing::PathToUtf8(journal_path_)) {}
 
 SimTest::~SimTest() {
   std::error_code ignored;

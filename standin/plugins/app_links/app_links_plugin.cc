@@ -13,6 +13,7 @@
 #include "flutter/plugin_registrar_windows.h"
 #include "flutter/standard_method_codec.h"
 #include "plugin_state.h"
+#include "standin/text/utf8_text.h"
 
 namespace corvane::plugins {
 namespace {
@@ -20,18 +21,6 @@ namespace {
 constexpr char kChannelName[] = "standin/app_links";
 // Marks our WM_COPYDATA among any other sender's.
 constexpr ULONG_PTR kAppLinkTag = 0x4C41564B;  // "KVAL"
-
-std::string ToUtf8(const wchar_t* text, size_t length) {
-  if (length == 0) {
-    return {};
-  }
-  const int size = WideCharToMultiByte(CP_UTF8, 0, text, static_cast<int>(length), nullptr, 0, nullptr, nullptr);
-  std::string utf8(static_cast<size_t>(size > 0 ? size : 0), '\0');
-  if (size > 0) {
-    WideCharToMultiByte(CP_UTF8, 0, text, static_cast<int>(length), utf8.data(), size, nullptr, nullptr);
-  }
-  return utf8;
-}
 
 class AppLinksPlugin {
  public:
@@ -61,7 +50,7 @@ class AppLinksPlugin {
       line.pop_back();
     }
     channel_.InvokeMethod("onAppLink",
-                          std::make_unique<flutter::EncodableValue>(ToUtf8(line.data(), line.size())));
+                          std::make_unique<flutter::EncodableValue>(standin::WideToUtf8(line)));
     return TRUE;
   }
 

@@ -5,7 +5,7 @@
 #include "engine/answer_faults_message.h"
 #include "engine/engine_hello.h"
 #include "engine/windows/engine_files.h"
-#include "engine/windows/utf8_text.h"
+#include "standin/text/utf8_text.h"
 
 namespace {
 
@@ -36,9 +36,9 @@ void AnswerFaults(FlutterDesktopMessengerRef messenger,
 
 flutter::EngineDescription Describe(const FlutterDesktopEngineProperties& properties) {
   flutter::EngineDescription description;
-  description.assets_path = flutter::WideToUtf8(properties.assets_path);
-  description.icu_data_path = flutter::WideToUtf8(properties.icu_data_path);
-  description.aot_library_path = flutter::WideToUtf8(properties.aot_library_path);
+  description.assets_path = corvane::standin::WideToUtf8(properties.assets_path);
+  description.icu_data_path = corvane::standin::WideToUtf8(properties.icu_data_path);
+  description.aot_library_path = corvane::standin::WideToUtf8(properties.aot_library_path);
   if (properties.dart_entrypoint != nullptr) {
     description.entrypoint = properties.dart_entrypoint;
   }
@@ -113,7 +113,7 @@ bool FlutterDesktopEngine::Run(const char* entry_point) {
   if (optional_library_ != nullptr) {
     wchar_t path[MAX_PATH] = {};
     const DWORD length = GetModuleFileNameW(optional_library_, path, MAX_PATH);
-    description_.optional_library = flutter::WideToUtf8(std::wstring(path, length));
+    description_.optional_library = corvane::standin::WideToUtf8(std::wstring(path, length));
   }
   {
     std::lock_guard<std::mutex> lock(running_mutex_);

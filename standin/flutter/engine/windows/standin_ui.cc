@@ -5,9 +5,9 @@
 
 #include "engine/windows/standin_ui_calls.h"
 #include "engine/windows/ui_reply_text.h"
-#include "engine/windows/utf8_text.h"
 #include "engine/windows/window_class.h"
 #include "flutter_standin_ui.h"
+#include "standin/text/utf8_text.h"
 
 namespace flutter {
 namespace {
@@ -111,7 +111,7 @@ void StandinUi::ShowLine(int control_id, std::string text) {
     }
     shown += button.label;
     shown += L": ";
-    shown += Utf8ToWide(line->second);
+    shown += corvane::standin::Utf8ToWide(line->second);
   }
   SetWindowTextW(replies_, shown.c_str());
 }

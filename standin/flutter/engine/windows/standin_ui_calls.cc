@@ -6,11 +6,11 @@
 #include <utility>
 
 #include "engine/windows/executable_path.h"
-#include "engine/windows/utf8_text.h"
 #include "flutter/encodable_value.h"
 #include "flutter/method_call.h"
 #include "flutter/standard_method_codec.h"
 #include "flutter_standin_ui.h"
+#include "standin/text/utf8_text.h"
 
 namespace flutter {
 namespace {
@@ -20,7 +20,7 @@ constexpr char kTaskName[] = "Corvane";
 std::string ComputerName() {
   wchar_t name[MAX_COMPUTERNAME_LENGTH + 1] = {};
   DWORD size = MAX_COMPUTERNAME_LENGTH + 1;
-  return GetComputerNameW(name, &size) ? WideToUtf8(name) : std::string();
+  return GetComputerNameW(name, &size) ? corvane::standin::WideToUtf8(name) : std::string();
 }
 
 // The version the system reports of itself, without the compatibility
@@ -50,11 +50,11 @@ std::string DataPath() {
   if (length == 0 || length >= MAX_PATH) {
     return {};
   }
-  return WideToUtf8(folder) + "\\Corvane";
+  return corvane::standin::WideToUtf8(folder) + "\\Corvane";
 }
 
 std::string AppPath() {
-  return WideToUtf8(ExecutablePath().wstring());
+  return corvane::standin::WideToUtf8(ExecutablePath().wstring());
 }
 
 EncodableMap AutoStart(const char* enable) {

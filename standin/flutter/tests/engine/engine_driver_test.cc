@@ -16,6 +16,7 @@
 #include "flutter/method_channel.h"
 #include "flutter/standard_method_codec.h"
 #include "standin/flutter/tests/engine/engine_fixture.h"
+#include "tests/support/environment.h"
 
 namespace corvane::testing {
 namespace {
@@ -59,8 +60,7 @@ TEST_F(EngineDriverTest, EachConnectionIsGreetedWithWhatTheEngineWasStartedWith)
       ASSERT_NE(client, nullptr);
       const std::optional<EncodableMap> hello = client->WaitForHello();
       ASSERT_TRUE(hello.has_value());
-      const std::string folder =
-          reinterpret_cast<const char*>(folder_.absolute().u8string().c_str());
+      const std::string folder = PathToUtf8(folder_.absolute());
       EXPECT_EQ(*hello,
                 (EncodableMap{
                     {EncodableValue("entrypointArguments"), Strings(each.arguments)},

@@ -12,6 +12,7 @@
 #include "flutter/standard_method_codec.h"
 #include "flutter_standin_ui.h"
 #include "standin/flutter/tests/engine/engine_fixture.h"
+#include "tests/support/environment.h"
 
 namespace corvane::testing {
 namespace {
@@ -22,8 +23,7 @@ using flutter::EncodableValue;
 std::string ExecutablePathUtf8() {
   wchar_t path[MAX_PATH] = {};
   GetModuleFileNameW(nullptr, path, MAX_PATH);
-  const std::u8string utf8 = std::filesystem::path(path).u8string();
-  return std::string(utf8.begin(), utf8.end());
+  return PathToUtf8(path);
 }
 
 std::wstring TextOf(HWND window) {

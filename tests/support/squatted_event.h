@@ -1,0 +1,16 @@
+// The installer's close event as another program could make it first: under
+// the same name, owned by this test's user and open to everyone. Neither the
+// host nor the installer may trust it.
+#ifndef CORVANE_TESTS_SUPPORT_SQUATTED_EVENT_H_
+#define CORVANE_TESTS_SUPPORT_SQUATTED_EVENT_H_
+
+#include "base/unique_handle.h"
+
+namespace corvane::testing {
+
+// Null, with the failure reported, when it could not be made.
+UniqueHandle SquatInstallerCloseEvent();
+
+}  // namespace corvane::testing
+
+#endif  // CORVANE_TESTS_SUPPORT_SQUATTED_EVENT_H_
