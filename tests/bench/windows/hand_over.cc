@@ -23,6 +23,7 @@ constexpr wchar_t kHostWindowClass[] = L"FLUTTER_MIRL_WIN32_WINDOW";
 // The mark the app_links stand-in looks for on a WM_COPYDATA.
 constexpr ULONG_PTR kAppLinkTag = 0x4C41564B;
 
+#ifndef CORVANE_BENCH_THROUGH_PLUGIN
 void SendCommandLine(HWND window) {
   const wchar_t* command_line = GetCommandLineW();
   COPYDATASTRUCT data{};
@@ -32,6 +33,7 @@ void SendCommandLine(HWND window) {
   SendMessageTimeoutW(window, WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&data), SMTO_ABORTIFHUNG,
                       5000, nullptr);
 }
+#endif
 
 void Raise(HWND window) {
   WINDOWPLACEMENT placement{};
