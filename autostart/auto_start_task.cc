@@ -6,7 +6,6 @@
 #include "autostart/logon_task_creation.h"
 #include "autostart/logon_task_update.h"
 #include "autostart/root_folder_connection.h"
-#include "autostart/task_lock.h"
 #include "base/com_apartment_scope.h"
 #include "base/com_string.h"
 #include "base/text_conversion.h"
@@ -15,6 +14,12 @@ namespace corvane {
 namespace {
 
 using Microsoft::WRL::ComPtr;
+
+// Serialises every change to the logon task within the process: the
+// set_auto_start workers with each other and with the update of the refresh
+// that every "init" starts. Queries do not take it. Not recursive: nothing
+// that runs under it takes it again.
+std::mutex task_lock;
 
 // A string flag: on only for the one-character text "1". The boolean true,
 // "true" and "01" are all off.
@@ -91,7 +96,7 @@ void AutoStartTask::SetAutoStart(const ArgumentMap& arguments, const SharedReply
     return;
   }
 
-  std::lock_guard<std::mutex> lock(TaskLock);
+  std::lock_guard<std::mutex> lock(task_lock);
   // Declared after the lock, so the task, folder and service are released
   // before the lock is.
   const RootFolderConnection connection = OpenRootFolder();
@@ -129,7 +134,7 @@ void AutoStartTask::RefreshOnInit(const ArgumentMap& arguments) {
   if (app_path.empty() || HoldsNul(app_path)) {
     return;
   }
-  std::lock_guard<std::mutex> lock(TaskLock);
+  std::lock_guard<std::mutex> lock(task_lock);
   // The connection is released before the lock is.
   UpdateLogonTask(OpenRootFolder(), task_name, app_path);
 }

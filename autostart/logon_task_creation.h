@@ -10,7 +10,8 @@ namespace corvane {
 
 // Through the caller's `connection`; one that did not open creates nothing.
 // Any failure before registration leaves nothing behind, and nothing is
-// reported. The caller holds TaskLock and has opened the thread's apartment.
+// reported. The caller holds the task lock (auto_start_task.cc) and has
+// opened the thread's apartment.
 void CreateLogonTask(const RootFolderConnection& connection, const std::wstring& task_name,
                      const std::wstring& app_path);
 

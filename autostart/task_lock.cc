@@ -1,7 +1,0 @@
-#include "autostart/task_lock.h"
-
-namespace corvane {
-
-std::mutex TaskLock;
-
-}  // namespace corvane
