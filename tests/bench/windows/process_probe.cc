@@ -4,6 +4,8 @@
 
 #include <thread>
 
+#include "base/unique_handle.h"
+
 namespace corvane::bench {
 namespace {
 
@@ -22,23 +24,6 @@ BOOL CALLBACK MatchShownWindow(HWND window, LPARAM search_address) {
   }
   return TRUE;
 }
-
-class ProcessHandle {
- public:
-  explicit ProcessHandle(HANDLE handle) : handle_(handle) {}
-  ~ProcessHandle() {
-    if (handle_ != nullptr) {
-      CloseHandle(handle_);
-    }
-  }
-  ProcessHandle(const ProcessHandle&) = delete;
-  ProcessHandle& operator=(const ProcessHandle&) = delete;
-
-  HANDLE get() const { return handle_; }
-
- private:
-  HANDLE handle_;
-};
 
 uint64_t CommittedPrivateBytes(HANDLE process) {
   uint64_t total = 0;
@@ -71,9 +56,8 @@ HWND WaitUntilShown(DWORD process_id, std::chrono::milliseconds limit) {
 }
 
 std::optional<MemoryUse> ReadMemoryUse(DWORD process_id) {
-  const ProcessHandle process(
-      OpenProcess(PROCESS_QUERY_INFORMATION | PROCESS_VM_READ, FALSE, process_id));
-  if (process.get() == nullptr) {
+  const UniqueHandle process(OpenProcess(PROCESS_QUERY_INFORMATION | PROCESS_VM_READ, FALSE, process_id));
+  if (!process) {
     return std::nullopt;
   }
   PROCESS_MEMORY_COUNTERS counters{};
