@@ -75,10 +75,11 @@ HRESULT ActionCollectionObject::get_Item(LONG index, IAction** action) {
   if (FAILED(result)) {
     return result;
   }
-  if (index < 1 || static_cast<size_t>(index) > actions_.size()) {
+  const auto slot = ItemSlot(index, actions_.size());
+  if (!slot) {
     return E_INVALIDARG;
   }
-  HandOut(actions_[static_cast<size_t>(index) - 1], action);
+  HandOut(actions_[*slot], action);
   return result;
 }
 

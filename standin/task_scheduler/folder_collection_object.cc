@@ -18,13 +18,11 @@ HRESULT FolderCollectionObject::get_Item(VARIANT index, ITaskFolder** folder) {
   if (FAILED(result)) {
     return result;
   }
-  VARIANT position;
-  VariantInit(&position);
-  if (FAILED(VariantChangeType(&position, &index, 0, VT_I4)) || position.lVal < 1 ||
-      static_cast<size_t>(position.lVal) > paths_.size()) {
+  const auto slot = ItemSlot(index, paths_.size());
+  if (!slot) {
     return E_INVALIDARG;
   }
-  HandOut(MakeModelObject<FolderObject>(shared_model(), paths_[static_cast<size_t>(position.lVal) - 1]), folder);
+  HandOut(MakeModelObject<FolderObject>(shared_model(), paths_[*slot]), folder);
   return result;
 }
 

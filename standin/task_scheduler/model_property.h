@@ -7,6 +7,8 @@
 #include <windows.h>
 #include <oleauto.h>
 
+#include <cstddef>
+#include <optional>
 #include <string>
 
 #include "standin/task_scheduler/task_scheduler_model.h"
@@ -54,6 +56,26 @@ inline HRESULT PutText(TaskSchedulerModel& model, ModelCall call, std::wstring& 
     field = value != nullptr ? std::wstring(value, SysStringLen(value)) : std::wstring();
   }
   return result;
+}
+
+// The 0-based slot of a collection's item asked for by its 1-based
+// position, or nothing when the position is not one of `count`.
+inline std::optional<size_t> ItemSlot(LONG position, size_t count) {
+  if (position < 1 || static_cast<size_t>(position) > count) {
+    return std::nullopt;
+  }
+  return static_cast<size_t>(position) - 1;
+}
+
+// The same for a position given as any integer variant (by value: MinGW's
+// VariantChangeType takes its source as writable).
+inline std::optional<size_t> ItemSlot(VARIANT index, size_t count) {
+  VARIANT position;
+  VariantInit(&position);
+  if (FAILED(VariantChangeType(&position, &index, 0, VT_I4))) {
+    return std::nullopt;
+  }
+  return ItemSlot(position.lVal, count);
 }
 
 }  // namespace corvane::standin

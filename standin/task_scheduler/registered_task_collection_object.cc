@@ -32,13 +32,11 @@ HRESULT RegisteredTaskCollectionObject::get_Item(VARIANT index, IRegisteredTask*
     }
     name = *found;
   } else {
-    VARIANT position;
-    VariantInit(&position);
-    if (FAILED(VariantChangeType(&position, &index, 0, VT_I4)) || position.lVal < 1 ||
-        static_cast<size_t>(position.lVal) > names_.size()) {
+    const auto slot = ItemSlot(index, names_.size());
+    if (!slot) {
       return E_INVALIDARG;
     }
-    name = names_[static_cast<size_t>(position.lVal) - 1];
+    name = names_[*slot];
   }
   HandOut(MakeModelObject<RegisteredTaskObject>(shared_model(), std::move(name)), task);
   return result;

@@ -151,10 +151,11 @@ HRESULT TriggerCollectionObject::get_Item(LONG index, ITrigger** trigger) {
   if (FAILED(result)) {
     return result;
   }
-  if (index < 1 || static_cast<size_t>(index) > triggers_.size()) {
+  const auto slot = ItemSlot(index, triggers_.size());
+  if (!slot) {
     return E_INVALIDARG;
   }
-  HandOut(triggers_[static_cast<size_t>(index) - 1].object, trigger);
+  HandOut(triggers_[*slot].object, trigger);
   return result;
 }
 
