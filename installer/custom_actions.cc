@@ -167,9 +167,10 @@ void NoteRunning(const InstallerSession& session) {
   }
   for (const ProcessSighting& process : sightings.processes) {
     log(L"corvane.exe runs as process " + std::to_wstring(process.process_id) + L" in session " +
-        std::to_wstring(process.session_id) + L": " + Seen(process.image) + L".");
+        std::to_wstring(process.session_id) + L" for " + (process.user.empty() ? L"a user not told" : process.user) +
+        L": " + Seen(process.image) + L".");
     if (process.image != ProcessImage::kOther) {
-      data.noted.push_back(NotedHost{process.session_id, process.process_id});
+      data.noted.push_back(NotedHost{process.session_id, process.process_id, process.user});
     }
   }
   const std::wstring text = WriteRestartData(data);

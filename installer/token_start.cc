@@ -1,12 +1,10 @@
 #include "installer/token_start.h"
 
-#include <sddl.h>
 #include <userenv.h>
 #include <wtsapi32.h>
 
-#include <vector>
-
 #include "installer/enabled_privileges.h"
+#include "installer/sid_text.h"
 
 namespace corvane {
 namespace {
@@ -17,13 +15,6 @@ struct EnvironmentBlockKind {
   static void Free(Handle block) { DestroyEnvironmentBlock(block); }
 };
 using UniqueEnvironmentBlock = UniqueResource<EnvironmentBlockKind>;
-
-struct LocalTextKind {
-  using Handle = wchar_t*;
-  static bool IsNone(Handle text) { return text == nullptr; }
-  static void Free(Handle text) { LocalFree(text); }
-};
-using UniqueLocalText = UniqueResource<LocalTextKind>;
 
 }  // namespace
 
@@ -78,18 +69,7 @@ std::wstring SessionUser(unsigned long session) {
       return {};
     }
   }
-  DWORD size = 0;
-  GetTokenInformation(token.get(), TokenUser, nullptr, 0, &size);
-  if (size == 0) {
-    return {};
-  }
-  std::vector<unsigned char> user(size);
-  UniqueLocalText text;
-  if (!GetTokenInformation(token.get(), TokenUser, user.data(), size, &size) ||
-      !ConvertSidToStringSidW(reinterpret_cast<TOKEN_USER*>(user.data())->User.Sid, text.Receive())) {
-    return {};
-  }
-  return text.get();
+  return TokenUser(token.get());
 }
 
 StartResult StartWithToken(HANDLE token, const std::wstring& program, std::wstring command_line,
