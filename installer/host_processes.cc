@@ -19,8 +19,9 @@ constexpr DWORD kRequestReportWait = 5000;
 // been cancelled.
 constexpr std::chrono::milliseconds kForcedEndWait{10000};
 
-// The exit code of a host ended by force, which its own end never gives.
-constexpr UINT kEndedByInstaller = ERROR_INSTALL_USEREXIT;
+// The exit code of a host ended by force; a host that ends when asked
+// exits with 0.
+constexpr UINT kEndedByInstaller = ERROR_PROCESS_ABORTED;
 
 std::wstring SystemFolder() {
   wchar_t folder[MAX_PATH] = {};

@@ -10,8 +10,11 @@ void Send(MSIHANDLE install, INSTALLMESSAGE kind, const wchar_t* text) noexcept 
   if (!record) {
     return;
   }
-  // Field 0 is the record's template; the text carries no field references.
-  MsiRecordSetStringW(record.get(), 0, text);
+  // Field 0 is the record's template, which the installer formats: a
+  // path or a reason in brackets would be taken for a property or a field.
+  // The text goes in field 1, which the template only inserts.
+  MsiRecordSetStringW(record.get(), 0, L"[1]");
+  MsiRecordSetStringW(record.get(), 1, text);
   MsiProcessMessage(install, kind, record.get());
 }
 
