@@ -25,9 +25,9 @@ struct RunningHost {
   unsigned long process_id = 0;
   unsigned long session_id = 0;
   // Its token says it is elevated. One whose token the system cannot read
-  // counts as not elevated: only the token's own user can have barred the
-  // system from it, and an elevated token's user is an administrator at
-  // work, who can no more be in the way than any other.
+  // counts as not elevated: a user can bar the system from a token of
+  // their own, and were that enough to fail the close, any user could keep
+  // every installation from completing again.
   bool elevated = true;
 
   bool operator==(const RunningHost&) const = default;
@@ -100,10 +100,11 @@ struct CloseResult {
 
 // Nothing is asked when nothing runs. Every host found is closed, whoever
 // started it and whoever installs: each holds the files the installation
-// replaces. Each is asked once, and all of them together get `patience`. An elevated host that
-// cannot be asked fails the close at once; one still running after the
-// wait fails it. Unelevated ones that have not ended by then, or could not
-// be asked, are ended by force, unless the close fails anyway.
+// replaces. Each is asked once, and all of them together get `patience`.
+// An elevated host that cannot be asked fails the close at once; one still
+// running after the wait fails it. Unelevated ones that have not ended by
+// then, or could not be asked, are ended by force, unless the close fails
+// anyway; one that outlasts that fails it too.
 CloseResult CloseRunningHosts(HostProcesses& hosts, std::chrono::milliseconds patience);
 
 }  // namespace corvane
