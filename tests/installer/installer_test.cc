@@ -290,9 +290,9 @@ TEST_F(InstallerTest, UninstallRemovesEverythingAndTheTasksThatStartTheInstalled
   shared.actions.push_back(other.actions[0]);
   StoreTask(L"Corvane", TaskStarting(installed));
   StoreTask(L"Corvane (earlier name)", TaskStarting(L"\"" + shouted + L"\""));
-  // The installer formats a log record's template: a name in brackets
-  // would read as a property's value there.
-  StoreTask(L"Corvane [ProductName] 1.0", TaskStarting(installed));
+  // The installer formats a log record, a field's value too: a name with a
+  // property in brackets, within braces, would read as its value there.
+  StoreTask(L"Corvane {[ProductName]} 1.0", TaskStarting(installed));
   StoreTask(L"Notepad", other);
   StoreTask(L"Tidewell\\Corvane", TaskStarting(installed));
   StoreTask(L"Tidewell\\Corvane and Notepad", shared);
@@ -307,7 +307,7 @@ TEST_F(InstallerTest, UninstallRemovesEverythingAndTheTasksThatStartTheInstalled
   EXPECT_EQ(Tasks(), (standin::TaskTable{{L"Notepad", other}, {L"Tidewell\\Corvane and Notepad", shared}}));
   EXPECT_TRUE(LogSays(run, L"RemoveLogonTasks: Removed the logon task \"Corvane\"")) << LogTail(run);
   EXPECT_TRUE(LogSays(run, L"RemoveLogonTasks: Removed the logon task \"Tidewell\\Corvane\"")) << LogTail(run);
-  EXPECT_TRUE(LogSays(run, L"RemoveLogonTasks: Removed the logon task \"Corvane [ProductName] 1.0\"")) << LogTail(run);
+  EXPECT_TRUE(LogSays(run, L"RemoveLogonTasks: Removed the logon task \"Corvane {[ProductName]} 1.0\"")) << LogTail(run);
   EXPECT_TRUE(LogSays(run, L"RemoveLogonTasks: The task \"Tidewell\\Corvane and Notepad\" starts " + installed +
                                L" beside another action; it was left in place."))
       << LogTail(run);
