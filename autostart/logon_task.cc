@@ -384,6 +384,14 @@ void UpdateLogonTask(const RootFolderConnection& connection, const std::wstring&
   }
 }
 
+bool HasLogonTaskShape(ITaskDefinition* definition, const std::wstring& app_path) {
+  DefinitionParts parts;
+  const TaskSnapshot snapshot = ReadDefinition(definition, parts);
+  std::wstring users_group_name;
+  ResolveGroupName(kUsersGroupSid, users_group_name);
+  return HasLogonTaskShape(snapshot, app_path, users_group_name);
+}
+
 void ResolveGroupName(const std::wstring& sid, std::wstring& name) {
   constexpr DWORD kNameCapacity = 256;
   UniqueLocalMemory<PSID> converted;

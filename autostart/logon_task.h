@@ -22,6 +22,10 @@ void CreateLogonTask(const RootFolderConnection& connection, const std::wstring&
 void UpdateLogonTask(const RootFolderConnection& connection, const std::wstring& task_name,
                      const std::wstring& app_path);
 
+// Whether `definition` has the logon task's shape for `app_path` as it
+// stands (HasLogonTaskShape): read only, nothing written.
+bool HasLogonTaskShape(ITaskDefinition* definition, const std::wstring& app_path);
+
 // The account name of the group `sid` (the domain dropped), which is how
 // the Task Scheduler reads a principal's group back; `name` is left
 // unchanged when the SID cannot be resolved.

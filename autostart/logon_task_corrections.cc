@@ -92,4 +92,21 @@ std::vector<TaskChange> LogonTaskCorrections(const TaskSnapshot& task, const std
   return changes;
 }
 
+bool HasLogonTaskShape(const TaskSnapshot& task, const std::wstring& app_path, const std::wstring& users_group_name) {
+  const auto read = [](const std::optional<CollectionSnapshot>& collection) {
+    return collection && (collection->count == 0 || collection->first_type);
+  };
+  if (users_group_name.empty() || !read(task.triggers) || !read(task.actions)) {
+    return false;
+  }
+  for (size_t index = 0; index < kTaskFieldCount; ++index) {
+    const Correction correction = ShapeOf(FieldAt(index)).correction;
+    if ((correction == Correction::kWhenDifferent || correction == Correction::kAgainstAccountName) &&
+        !task.values[index]) {
+      return false;
+    }
+  }
+  return LogonTaskCorrections(task, app_path, users_group_name).empty();
+}
+
 }  // namespace corvane

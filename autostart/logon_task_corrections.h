@@ -69,6 +69,12 @@ struct TaskChange {
 std::vector<TaskChange> LogonTaskCorrections(const TaskSnapshot& task, const std::wstring& app_path,
                                              const std::wstring& users_group_name);
 
+// Whether `task` is the logon task for `app_path` as it stands: every value
+// the corrections compare was read, the Users group's account name is
+// known, and nothing would be corrected. What could not be read counts
+// against it, since it might be anything.
+bool HasLogonTaskShape(const TaskSnapshot& task, const std::wstring& app_path, const std::wstring& users_group_name);
+
 }  // namespace corvane
 
 #endif  // CORVANE_AUTOSTART_LOGON_TASK_CORRECTIONS_H_

@@ -8,10 +8,12 @@
 
 #include <chrono>
 #include <cwchar>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "base/com_apartment_scope.h"
+#include "installer/close_data.h"
 #include "installer/end_request.h"
 #include "installer/host_close.h"
 #include "installer/host_processes.h"
@@ -36,39 +38,6 @@ constexpr wchar_t kRemoveAction[] = L"RemoveLogonTasks";
 // The export rundll32 is told to run; it finds the wide-character variant,
 // AskCorvaneToEndW, first.
 constexpr wchar_t kEndRequestEntry[] = L"AskCorvaneToEnd";
-
-// How long a running Corvane gets to end after it was asked to close: its
-// shutdown switches the tunnel off and lets the core exit, which can take a
-// few seconds. The property CLOSE_WAIT_SECONDS may set another (1 to 600).
-constexpr long kDefaultCloseWaitSeconds = 30;
-
-long CloseWaitSeconds(const std::wstring& text) {
-  wchar_t* end = nullptr;
-  const long seconds = std::wcstol(text.c_str(), &end, 10);
-  if (text.empty() || *end != L'\0' || seconds < 1 || seconds > 600) {
-    return kDefaultCloseWaitSeconds;
-  }
-  return seconds;
-}
-
-// "<seconds> <installed corvane.exe>", as corvane.wxs sets it.
-struct CloseData {
-  long seconds = kDefaultCloseWaitSeconds;
-  std::wstring program;
-};
-
-CloseData ReadCloseData(const InstallerSession& session) {
-  const std::wstring data = session.Property(L"CustomActionData");
-  CloseData parsed;
-  const size_t space = data.find(L' ');
-  if (space == std::wstring::npos) {
-    parsed.program = data;
-    return parsed;
-  }
-  parsed.seconds = CloseWaitSeconds(data.substr(0, space));
-  parsed.program = data.substr(space + 1);
-  return parsed;
-}
 
 std::wstring Where(const RunningHost& host) {
   return L"process " + std::to_wstring(host.process_id) + L" in session " + std::to_wstring(host.session_id);
@@ -123,15 +92,28 @@ constexpr wchar_t kQuitAndRetry[] =
     L"Nothing has been changed.";
 
 UINT CloseRunning(const InstallerSession& session) {
-  const CloseData data = ReadCloseData(session);
-  if (data.program.empty()) {
+  const auto log = [&](const std::wstring& line) { session.Log(kCloseAction, line); };
+  const std::wstring given = session.Property(L"CustomActionData");
+  const std::optional<CloseData> read = ReadCloseData(given);
+  if (!read) {
+    log(L"The data handed on names no absolute path: \"" + given + L"\".");
     session.ShowError(L"Setup could not find out whether Corvane is running. Nothing has been changed.");
     return ERROR_INSTALL_FAILURE;
   }
-  const auto log = [&](const std::wstring& line) { session.Log(kCloseAction, line); };
+  const CloseData& data = *read;
+  if (data.seconds_defaulted) {
+    log(L"CLOSE_WAIT_SECONDS is not a whole number from " + std::to_wstring(kFewestCloseWaitSeconds) + L" to " +
+        std::to_wstring(kMostCloseWaitSeconds) + L"; " + std::to_wstring(data.seconds) + L" seconds hold.");
+  }
   const std::chrono::seconds patience(data.seconds);
   InstalledHostProcesses hosts(data.program, EndRequestThroughRundll32(), patience, log);
   const CloseResult result = CloseRunningHosts(hosts, patience);
+  for (const AskedHost& unasked : result.unasked) {
+    log(L"Could not ask " + Where(unasked.host) + L", which is not elevated, to close: " + unasked.reason + L".");
+  }
+  if (!result.ended_by_force.empty()) {
+    log(L"Ended by force, not elevated and not ended when asked: " + Sessions(result.ended_by_force) + L".");
+  }
   switch (result.outcome) {
     case CloseOutcome::kNoneRunning:
       return ERROR_SUCCESS;
@@ -185,9 +167,10 @@ void NoteRunning(const InstallerSession& session) {
   }
   for (const ProcessSighting& process : sightings.processes) {
     log(L"corvane.exe runs as process " + std::to_wstring(process.process_id) + L" in session " +
-        std::to_wstring(process.session_id) + L": " + Seen(process.image) + L".");
+        std::to_wstring(process.session_id) + L" for " + (process.user.empty() ? L"a user not told" : process.user) +
+        L": " + Seen(process.image) + L".");
     if (process.image != ProcessImage::kOther) {
-      data.noted.push_back(NotedHost{process.session_id, process.process_id});
+      data.noted.push_back(NotedHost{process.session_id, process.process_id, process.user});
     }
   }
   const std::wstring text = WriteRestartData(data);
@@ -265,7 +248,7 @@ extern "C" UINT WINAPI NoteRunningCorvane(MSIHANDLE install) {
 // Deferred, without impersonation (as the system), in the script right
 // after the earlier version's removal: fails the installation, with a
 // message, when Corvane does not end or cannot be asked to, before this
-// version's files are put in place. CustomActionData: see ReadCloseData.
+// version's files are put in place. CustomActionData: see close_data.h.
 extern "C" UINT WINAPI CloseRunningCorvane(MSIHANDLE install) {
   const corvane::InstallerSession session(install);
   try {

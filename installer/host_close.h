@@ -3,6 +3,14 @@
 // as the platform asks a program whose files an installer must replace, and
 // the installer waits a bounded time for all of them. What is decided here
 // works over plain values, so that each case can be tried without hosts.
+//
+// Corvane always runs elevated (its manifest requires administrator), so
+// only an elevated host is Corvane at work, worth failing an installation
+// for. Any user can start the installed image unelevated (with a
+// compatibility layer that runs it as the invoker) and suspend it; such a
+// process is asked like the others, and when it has not ended once the
+// patience is over it is ended by force, so that no user can keep every
+// upgrade, repair and uninstall from completing.
 #ifndef CORVANE_INSTALLER_HOST_CLOSE_H_
 #define CORVANE_INSTALLER_HOST_CLOSE_H_
 
@@ -16,6 +24,11 @@ namespace corvane {
 struct RunningHost {
   unsigned long process_id = 0;
   unsigned long session_id = 0;
+  // Its token says it is elevated. One whose token the system cannot read
+  // counts as not elevated: a user can bar the system from a token of
+  // their own, and were that enough to fail the close, any user could keep
+  // every installation from completing again.
+  bool elevated = true;
 
   bool operator==(const RunningHost&) const = default;
 };
@@ -41,8 +54,9 @@ struct AskedHost {
 
 // What reaches the running hosts. The real one (host_processes.h) finds
 // them by their image path, asks each in its own logon session
-// (end_request.h), and waits on their process handles. Whatever it holds it
-// releases when it is destroyed, on every path out of the close.
+// (end_request.h), waits on their process handles and ends them by force.
+// Whatever it holds it releases when it is destroyed, on every path out of
+// the close.
 class HostProcesses {
  public:
   virtual ~HostProcesses() = default;
@@ -50,19 +64,24 @@ class HostProcesses {
   // The hosts running now. Each is held from here on, so that one that ends
   // before it is asked counts as ended rather than as gone astray.
   virtual std::vector<RunningHost> Find() = 0;
-  // Asks every host found to end, those of other logon sessions too; what
-  // became of each. When one cannot be asked, it asks none where it can
-  // still tell beforehand.
-  virtual std::vector<AskedHost> Ask() = 0;
-  // Waits at most `patience` for every host found; those still running.
-  virtual std::vector<RunningHost> WaitForEnd(std::chrono::milliseconds patience) = 0;
+  // Asks each of `hosts` (found before) to end, those of other logon
+  // sessions too; what became of each. When an elevated one cannot be
+  // asked, it asks none where it can still tell beforehand.
+  virtual std::vector<AskedHost> Ask(const std::vector<RunningHost>& hosts) = 0;
+  // Waits at most `patience` for all of `hosts` together; those still
+  // running.
+  virtual std::vector<RunningHost> WaitForEnd(const std::vector<RunningHost>& hosts,
+                                              std::chrono::milliseconds patience) = 0;
+  // Ends `hosts` by force and waits, bounded, for them to be gone; those
+  // still running.
+  virtual std::vector<RunningHost> EndByForce(const std::vector<RunningHost>& hosts) = 0;
 };
 
 enum class CloseOutcome {
   kNoneRunning,
   kEnded,
   kStillRunning,
-  // A host could not be asked; nothing was waited for.
+  // An elevated host could not be asked; nothing was waited for.
   kCannotAsk,
 };
 
@@ -70,13 +89,22 @@ struct CloseResult {
   CloseOutcome outcome = CloseOutcome::kNoneRunning;
   std::vector<RunningHost> found;
   std::vector<RunningHost> ended_before_asked;
+  // Elevated hosts that could not be asked: the close fails.
   std::vector<AskedHost> cannot_ask;
+  // Unelevated hosts that could not be asked: ended by force.
+  std::vector<AskedHost> unasked;
+  // Unelevated hosts ended by force.
+  std::vector<RunningHost> ended_by_force;
   std::vector<RunningHost> still_running;
 };
 
-// Nothing is asked when nothing runs; otherwise every host found is asked
-// once, and all of them together get `patience`. A host that cannot be
-// asked fails the close at once.
+// Nothing is asked when nothing runs. Every host found is closed, whoever
+// started it and whoever installs: each holds the files the installation
+// replaces. Each is asked once, and all of them together get `patience`.
+// An elevated host that cannot be asked fails the close at once; one still
+// running after the wait fails it. Unelevated ones that have not ended by
+// then, or could not be asked, are ended by force, unless the close fails
+// anyway; one that outlasts that fails it too.
 CloseResult CloseRunningHosts(HostProcesses& hosts, std::chrono::milliseconds patience);
 
 }  // namespace corvane

@@ -1,8 +1,9 @@
 // The running corvane.exe processes of an installation, as a deferred
 // action running as the system reaches them: found by their image path in
 // every logon session, asked to end by a request started in each host's own
-// session with a token made from the host's own (end_request.h), and waited
-// for on their process handles. The Restart Manager is of no use here:
+// session with a token made from the host's own (end_request.h), waited
+// for on their process handles, and ended by force where the close decides
+// so (host_close.h). The Restart Manager is of no use here:
 // called as the system it cannot shut down programs of other sessions, and
 // what it lists beyond corvane.exe itself (a scanner or the shell holding
 // the file open) is nothing to end or wait for.
@@ -16,6 +17,7 @@
 #include <vector>
 
 #include "base/unique_handle.h"
+#include "installer/enabled_privileges.h"
 #include "installer/host_close.h"
 
 namespace corvane {
@@ -54,8 +56,10 @@ class InstalledHostProcesses final : public HostProcesses {
   InstalledHostProcesses& operator=(const InstalledHostProcesses&) = delete;
 
   std::vector<RunningHost> Find() override;
-  std::vector<AskedHost> Ask() override;
-  std::vector<RunningHost> WaitForEnd(std::chrono::milliseconds patience) override;
+  std::vector<AskedHost> Ask(const std::vector<RunningHost>& hosts) override;
+  std::vector<RunningHost> WaitForEnd(const std::vector<RunningHost>& hosts,
+                                      std::chrono::milliseconds patience) override;
+  std::vector<RunningHost> EndByForce(const std::vector<RunningHost>& hosts) override;
 
  private:
   struct Held {
@@ -64,6 +68,12 @@ class InstalledHostProcesses final : public HostProcesses {
     UniqueEndRequest request;
   };
 
+  Held* HeldFor(const RunningHost& host);
+
+  // The system's SeDebugPrivilege, for as long as the hosts are held:
+  // a user may deny everyone else access to a process of their own, which
+  // that privilege passes over.
+  const EnabledPrivileges debug_;
   const std::wstring program_;
   const EndRequestProgram request_;
   const std::chrono::milliseconds patience_;

@@ -6,6 +6,7 @@
 
 #include "base/unique_handle.h"
 #include "installer/program_path.h"
+#include "installer/sid_text.h"
 
 namespace corvane {
 namespace {
@@ -29,6 +30,20 @@ ProcessImage ReadImage(DWORD process_id, const std::wstring& program) {
     return ProcessImage::kUnreadable;
   }
   return NamesProgram(path, program) ? ProcessImage::kProgram : ProcessImage::kOther;
+}
+
+// The listing's own account of the process's user, which a token that may
+// list the process always gets; its token's where the listing has none.
+std::wstring UserOf(const WTS_PROCESS_INFOW& process) {
+  if (process.pUserSid != nullptr) {
+    return SidText(process.pUserSid);
+  }
+  const UniqueHandle opened(OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, process.ProcessId));
+  UniqueHandle token;
+  if (!opened || !OpenProcessToken(opened.get(), TOKEN_QUERY, token.Receive())) {
+    return {};
+  }
+  return TokenUser(token.get());
 }
 
 }  // namespace
@@ -64,7 +79,7 @@ ProcessSightings ProcessesNamedLike(const std::wstring& program) {
       continue;
     }
     sightings.processes.push_back(
-        ProcessSighting{process.ProcessId, process.SessionId, ReadImage(process.ProcessId, program)});
+        ProcessSighting{process.ProcessId, process.SessionId, ReadImage(process.ProcessId, program), UserOf(process)});
   }
   return sightings;
 }

@@ -28,6 +28,8 @@ struct ProcessSighting {
   unsigned long process_id = 0;
   unsigned long session_id = 0;
   ProcessImage image = ProcessImage::kUnreadable;
+  // Its user, as a SID string; empty when it cannot be told.
+  std::wstring user;
 };
 
 struct ProcessSightings {

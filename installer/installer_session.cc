@@ -5,13 +5,36 @@
 namespace corvane {
 namespace {
 
+// `text` as a formatted string that reads back as itself: each bracket and
+// brace as "[\x]", which the installer replaces by x without further
+// processing ("Formatted"). A field's value would be no shelter: what a
+// field reference inserts is formatted again, for properties, with the
+// rest ("MsiFormatRecord").
+std::wstring Literal(const wchar_t* text) {
+  std::wstring literal;
+  for (const wchar_t* c = text; *c != L'\0'; ++c) {
+    if (*c == L'[' || *c == L']' || *c == L'{' || *c == L'}') {
+      literal += L"[\\";
+      literal += *c;
+      literal += L']';
+    } else {
+      literal += *c;
+    }
+  }
+  return literal;
+}
+
 void Send(MSIHANDLE install, INSTALLMESSAGE kind, const wchar_t* text) noexcept {
   const UniqueMsiHandle record(MsiCreateRecord(1));
   if (!record) {
     return;
   }
-  // Field 0 is the record's template; the text carries no field references.
-  MsiRecordSetStringW(record.get(), 0, text);
+  try {
+    // Field 0 is the record's template, which the installer formats.
+    MsiRecordSetStringW(record.get(), 0, Literal(text).c_str());
+  } catch (...) {
+    MsiRecordSetStringW(record.get(), 0, text);
+  }
   MsiProcessMessage(install, kind, record.get());
 }
 

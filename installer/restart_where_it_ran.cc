@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cwchar>
-#include <cwctype>
 
 #include "installer/program_tasks.h"
 
@@ -11,18 +10,44 @@ namespace {
 
 constexpr wchar_t kSeparator = L'|';
 
+bool Digits(const std::wstring& text) {
+  return !text.empty() && text.size() <= 10 &&
+         std::all_of(text.begin(), text.end(), [](wchar_t c) { return c >= L'0' && c <= L'9'; });
+}
+
+bool SidText(const std::wstring& text) {
+  return text.empty() || (text.size() > 2 && text.compare(0, 2, L"S-") == 0 &&
+                          std::all_of(text.begin() + 2, text.end(),
+                                      [](wchar_t c) { return (c >= L'0' && c <= L'9') || c == L'-'; }));
+}
+
 std::optional<NotedHost> ReadNoted(const std::wstring& text) {
-  const size_t colon = text.find(L':');
-  if (colon == std::wstring::npos || colon == 0 || colon + 1 == text.size() ||
-      !std::all_of(text.begin(), text.end(), [](wchar_t c) { return std::iswdigit(c) || c == L':'; })) {
+  const size_t first = text.find(L':');
+  const size_t second = first == std::wstring::npos ? std::wstring::npos : text.find(L':', first + 1);
+  if (second == std::wstring::npos) {
     return std::nullopt;
   }
-  const unsigned long session = std::wcstoul(text.substr(0, colon).c_str(), nullptr, 10);
-  const unsigned long process = std::wcstoul(text.substr(colon + 1).c_str(), nullptr, 10);
-  if (text.find(L':', colon + 1) != std::wstring::npos) {
+  const std::wstring session = text.substr(0, first);
+  const std::wstring process = text.substr(first + 1, second - first - 1);
+  std::wstring user = text.substr(second + 1);
+  if (!Digits(session) || !Digits(process) || !SidText(user)) {
     return std::nullopt;
   }
-  return NotedHost{session, process};
+  return NotedHost{std::wcstoul(session.c_str(), nullptr, 10), std::wcstoul(process.c_str(), nullptr, 10),
+                   std::move(user)};
+}
+
+const wchar_t* Unstarted(LogonTaskState task) {
+  switch (task) {
+    case LogonTaskState::kNone:
+      return L"there is no logon task";
+    case LogonTaskState::kNoneOfItsShape:
+      return L"no task that starts it is the logon task as Corvane makes it";
+    case LogonTaskState::kNotRunnable:
+    case LogonTaskState::kRunnable:
+      break;
+  }
+  return L"the logon task is disabled or may not be run on demand";
 }
 
 }  // namespace
@@ -30,7 +55,7 @@ std::optional<NotedHost> ReadNoted(const std::wstring& text) {
 std::wstring WriteRestartData(const RestartData& data) {
   std::wstring text = data.program;
   for (const NotedHost& host : data.noted) {
-    text += kSeparator + std::to_wstring(host.session_id) + L":" + std::to_wstring(host.process_id);
+    text += kSeparator + std::to_wstring(host.session_id) + L":" + std::to_wstring(host.process_id) + L":" + host.user;
   }
   return text;
 }
@@ -75,20 +100,26 @@ std::vector<SessionRestart> RestartWhereItRan(const std::vector<NotedHost>& note
       restart.reason = L"Corvane runs there already";
     } else if (now.noted_run_as_another_program) {
       restart.reason = L"the corvane.exe that ran there is another program, still running";
+    } else if (first.user.empty()) {
+      restart.reason = L"whose Corvane ran there could not be told";
+    } else if (const std::wstring user = system.SessionUser(first.session_id); user != first.user) {
+      restart.reason = user.empty() ? L"nobody is logged on there now"
+                                    : L"another user than the one whose Corvane ran there is logged on there now";
     } else {
       if (!task) {
         task = system.LogonTask();
       }
       if (*task == LogonTaskState::kRunnable) {
         const HRESULT ran = system.RunLogonTask(first.session_id);
-        if (SUCCEEDED(ran)) {
+        if (FAILED(ran)) {
+          restart.reason = L"the logon task could not be run (" + ResultCode(ran) + L")";
+        } else if (system.CorvaneAppears(first.session_id)) {
           restart.way = RestartWay::kLogonTask;
         } else {
-          restart.reason = L"the logon task could not be run (" + ResultCode(ran) + L")";
+          restart.reason = L"the logon task ran, but Corvane did not appear there";
         }
       } else {
-        restart.reason = *task == LogonTaskState::kNone ? L"there is no logon task"
-                                                         : L"the logon task is disabled or may not be run on demand";
+        restart.reason = Unstarted(*task);
       }
       if (restart.way == RestartWay::kNotStarted) {
         const DWORD started = system.StartAsSessionUser(first.session_id);

@@ -17,10 +17,12 @@
 
 namespace corvane {
 
-// A process named corvane.exe seen before the script, in its session.
+// A process named corvane.exe seen before the script, in its session, and
+// its user as a SID string ("S-1-5-21-…"; empty when it could not be told).
 struct NotedHost {
   unsigned long session_id = 0;
   unsigned long process_id = 0;
+  std::wstring user;
 
   bool operator==(const NotedHost&) const = default;
 };
@@ -33,13 +35,19 @@ struct RestartData {
   bool operator==(const RestartData&) const = default;
 };
 
-// "<program>|<session>:<process>|…": a path holds no "|".
+// "<program>|<session>:<process>:<user>|…": a path holds no "|", a SID
+// string no ":".
 std::wstring WriteRestartData(const RestartData& data);
 // Nothing when the text is not of that form.
 std::optional<RestartData> ReadRestartData(const std::wstring& text);
 
 enum class LogonTaskState {
   kNone,
+  // Tasks start the installed executable, but none is the logon task as
+  // the host makes it (autostart/logon_task_shape.h): whoever registered
+  // one may have given it any principal and arguments, and the installer
+  // runs nothing as the system's request that it did not make itself.
+  kNoneOfItsShape,
   // Disabled, or not allowed to start on demand: the Task Scheduler would
   // accept the run and start nothing.
   kNotRunnable,
@@ -66,11 +74,18 @@ class RestartSystem {
   virtual ~RestartSystem() = default;
 
   virtual SessionNow Look(unsigned long session, const std::vector<unsigned long>& noted_processes) = 0;
+  // The user logged on to the session now, as a SID string; empty when
+  // nobody is, or it cannot be told.
+  virtual std::wstring SessionUser(unsigned long session) = 0;
   // The installed executable's logon task, looked up once.
   virtual LogonTaskState LogonTask() = 0;
   // Runs the logon task in the session (RunEx with the session's id); the
   // result.
   virtual HRESULT RunLogonTask(unsigned long session) = 0;
+  // Whether the installed executable runs in the session within a bounded
+  // wait: a run the Task Scheduler accepted may still start nothing there
+  // (the task's conditions, another session's user, a start that failed).
+  virtual bool CorvaneAppears(unsigned long session) = 0;
   // Starts the installed executable with "--tray" as the session's user,
   // elevated; the system's error, ERROR_SUCCESS when it started.
   virtual DWORD StartAsSessionUser(unsigned long session) = 0;
@@ -93,12 +108,15 @@ struct SessionRestart {
 };
 
 // Each noted session once, in the order first noted: nothing where Corvane
-// runs already or the noted processes were someone else's; otherwise the
-// logon task where one is runnable (how the user's Corvane always starts,
-// with the principal and run level the user's administrator gave it), and
-// the session user's elevated token where there is none, or the task could
-// not be run (so that a user who turned the start at logon off still gets
-// back the Corvane that ran).
+// runs already, the noted processes were someone else's, or the session's
+// user is not the one whose Corvane ran there (who logged off during the
+// installation, with another user logged on there since: no one gets
+// another's Corvane, elevated). Otherwise the logon task where one of its
+// shape is runnable (how the user's Corvane always starts), as long as
+// Corvane is then seen running there; and the session user's elevated
+// token where there is none, the task could not be run or started nothing
+// (so that a user who turned the start at logon off still gets back the
+// Corvane that ran).
 std::vector<SessionRestart> RestartWhereItRan(const std::vector<NotedHost>& noted, RestartSystem& system);
 
 }  // namespace corvane

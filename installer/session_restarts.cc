@@ -1,7 +1,9 @@
 #include "installer/session_restarts.h"
 
 #include <algorithm>
+#include <thread>
 
+#include "autostart/logon_task.h"
 #include "autostart/logon_task_shape.h"
 #include "installer/installed_processes.h"
 #include "installer/token_start.h"
@@ -32,6 +34,21 @@ std::wstring FolderOf(const std::wstring& program) {
   return slash == std::wstring::npos ? std::wstring() : program.substr(0, slash);
 }
 
+bool OfItsShape(IRegisteredTask* task, const std::wstring& program) {
+  ComPtr<ITaskDefinition> definition;
+  return SUCCEEDED(task->get_Definition(&definition)) && HasLogonTaskShape(definition.Get(), program);
+}
+
+bool RunsIn(unsigned long session, const std::wstring& program) {
+  const std::vector<ProcessSighting> running = ProcessesNamedLike(program).processes;
+  return std::any_of(running.begin(), running.end(), [&](const ProcessSighting& process) {
+    return process.session_id == session && process.image == ProcessImage::kProgram;
+  });
+}
+
+// How often the restart looks for the Corvane a run of the task started.
+constexpr std::chrono::milliseconds kAppearancePoll{250};
+
 }  // namespace
 
 SessionRestarts::SessionRestarts(std::wstring program, InstallerLog log)
@@ -40,9 +57,7 @@ SessionRestarts::SessionRestarts(std::wstring program, InstallerLog log)
 SessionNow SessionRestarts::Look(unsigned long session, const std::vector<unsigned long>& noted_processes) {
   const std::vector<ProcessSighting> running = ProcessesNamedLike(program_).processes;
   SessionNow now;
-  now.corvane_runs = std::any_of(running.begin(), running.end(), [&](const ProcessSighting& process) {
-    return process.session_id == session && process.image == ProcessImage::kProgram;
-  });
+  now.corvane_runs = RunsIn(session, program_);
   now.noted_run_as_another_program =
       !noted_processes.empty() &&
       std::all_of(noted_processes.begin(), noted_processes.end(), [&](unsigned long noted) {
@@ -61,14 +76,37 @@ LogonTaskState SessionRestarts::LogonTask() {
     return LogonTaskState::kNone;
   }
   const ProgramTasks tasks = FindTasksStartingProgram(connection_.folder, program_, log_);
+  bool of_its_shape = false;
   for (const ProgramTask& found : tasks.only_program) {
+    if (!OfItsShape(found.task.Get(), program_)) {
+      log_(L"The task " + Quoted(found.path) + L" starts " + program_ +
+           L" but is not the logon task as Corvane makes it; it is not run.");
+      continue;
+    }
+    of_its_shape = true;
     if (Runnable(found.task.Get())) {
       log_(L"Runs the logon task " + Quoted(found.path) + L".");
       task_ = found.task;
       return LogonTaskState::kRunnable;
     }
   }
-  return tasks.only_program.empty() ? LogonTaskState::kNone : LogonTaskState::kNotRunnable;
+  if (of_its_shape) {
+    return LogonTaskState::kNotRunnable;
+  }
+  return tasks.only_program.empty() ? LogonTaskState::kNone : LogonTaskState::kNoneOfItsShape;
+}
+
+std::wstring SessionRestarts::SessionUser(unsigned long session) { return corvane::SessionUser(session); }
+
+bool SessionRestarts::CorvaneAppears(unsigned long session) {
+  const auto deadline = std::chrono::steady_clock::now() + kAppearanceWait;
+  while (!RunsIn(session, program_)) {
+    if (std::chrono::steady_clock::now() >= deadline) {
+      return false;
+    }
+    std::this_thread::sleep_for(kAppearancePoll);
+  }
+  return true;
 }
 
 HRESULT SessionRestarts::RunLogonTask(unsigned long session) {
@@ -85,9 +123,17 @@ DWORD SessionRestarts::StartAsSessionUser(unsigned long session) {
   if (!token.token) {
     return token.error;
   }
-  const StartResult started = StartWithToken(token.token.get(), program_,
-                                             L"\"" + program_ + L"\" " + kTrayArgument, FolderOf(program_));
-  return started.process ? ERROR_SUCCESS : started.error;
+  const StartResult started = StartWithToken(token.token.get(), program_, L"\"" + program_ + L"\" " + kTrayArgument,
+                                             FolderOf(program_), JobBreakaway::kAskToLeave);
+  if (!started.process) {
+    log_(L"Could not start Corvane in session " + std::to_wstring(session) + L": " + started.failed_step + L".");
+    return started.error;
+  }
+  if (started.stayed_in_job) {
+    log_(L"The installer's job does not let Corvane leave it; Corvane in session " + std::to_wstring(session) +
+         L" runs inside it.");
+  }
+  return ERROR_SUCCESS;
 }
 
 }  // namespace corvane

@@ -10,6 +10,7 @@
 #include <taskschd.h>
 #include <wrl/client.h>
 
+#include <chrono>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,12 @@
 
 namespace corvane {
 
+// How long a run of the logon task gets to bring Corvane up in the session
+// before the session's token starts it instead: the Task Scheduler starts
+// the action within moments of accepting the run, but a loaded machine at
+// the end of an installation may take a while.
+inline constexpr std::chrono::milliseconds kAppearanceWait{15000};
+
 class SessionRestarts final : public RestartSystem {
  public:
   // `program` is the installed corvane.exe. Used inside the caller's COM
@@ -26,10 +33,16 @@ class SessionRestarts final : public RestartSystem {
   SessionRestarts(std::wstring program, InstallerLog log);
 
   SessionNow Look(unsigned long session, const std::vector<unsigned long>& noted_processes) override;
-  // The first task of the tree that starts only the installed executable
-  // and may be run (see program_tasks.h).
+  // The user of WTSQueryUserToken's token for the session.
+  std::wstring SessionUser(unsigned long session) override;
+  // The first task of the tree that starts only the installed executable,
+  // has the logon task's shape (autostart/logon_task.h) and may be run
+  // (see program_tasks.h).
   LogonTaskState LogonTask() override;
   HRESULT RunLogonTask(unsigned long session) override;
+  // Looks for the installed executable in the session until it runs there
+  // or kAppearanceWait has passed.
+  bool CorvaneAppears(unsigned long session) override;
   DWORD StartAsSessionUser(unsigned long session) override;
 
  private:

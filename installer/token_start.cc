@@ -3,21 +3,11 @@
 #include <userenv.h>
 #include <wtsapi32.h>
 
+#include "installer/enabled_privileges.h"
+#include "installer/sid_text.h"
+
 namespace corvane {
 namespace {
-
-// Enables a privilege this process's token holds; nothing when it holds
-// none such (the call that needs it then fails and says so).
-void EnablePrivilege(const wchar_t* name) {
-  UniqueHandle token;
-  TOKEN_PRIVILEGES privileges{};
-  privileges.PrivilegeCount = 1;
-  privileges.Privileges[0].Attributes = SE_PRIVILEGE_ENABLED;
-  if (OpenProcessToken(GetCurrentProcess(), TOKEN_ADJUST_PRIVILEGES | TOKEN_QUERY, token.Receive()) &&
-      LookupPrivilegeValueW(nullptr, name, &privileges.Privileges[0].Luid)) {
-    AdjustTokenPrivileges(token.get(), FALSE, &privileges, 0, nullptr, nullptr);
-  }
-}
 
 struct EnvironmentBlockKind {
   using Handle = void*;
@@ -28,14 +18,14 @@ using UniqueEnvironmentBlock = UniqueResource<EnvironmentBlockKind>;
 
 }  // namespace
 
-TokenResult PrimaryTokenOf(HANDLE process) {
+TokenResult UnprivilegedTokenOf(HANDLE process) {
   TokenResult result;
   UniqueHandle own;
-  if (!OpenProcessToken(process, TOKEN_DUPLICATE | TOKEN_QUERY, own.Receive()) ||
-      !DuplicateTokenEx(own.get(),
-                        TOKEN_ASSIGN_PRIMARY | TOKEN_DUPLICATE | TOKEN_QUERY | TOKEN_ADJUST_DEFAULT |
-                            TOKEN_ADJUST_SESSIONID,
-                        nullptr, SecurityImpersonation, TokenPrimary, result.token.Receive())) {
+  // CreateRestrictedToken hands the new token out with the access the
+  // existing handle has.
+  if (!OpenProcessToken(process, TOKEN_ASSIGN_PRIMARY | TOKEN_DUPLICATE | TOKEN_QUERY, own.Receive()) ||
+      !CreateRestrictedToken(own.get(), DISABLE_MAX_PRIVILEGE, 0, nullptr, 0, nullptr, 0, nullptr,
+                             result.token.Receive())) {
     result.error = GetLastError();
     result.token.reset();
   }
@@ -44,11 +34,13 @@ TokenResult PrimaryTokenOf(HANDLE process) {
 
 TokenResult ElevatedSessionToken(unsigned long session) {
   TokenResult result;
-  EnablePrivilege(SE_TCB_NAME);
   UniqueHandle user;
-  if (!WTSQueryUserToken(session, user.Receive())) {
-    result.error = GetLastError();
-    return result;
+  {
+    const EnabledPrivileges tcb({SE_TCB_NAME});
+    if (!WTSQueryUserToken(session, user.Receive())) {
+      result.error = GetLastError();
+      return result;
+    }
   }
   TOKEN_ELEVATION_TYPE type = TokenElevationTypeDefault;
   DWORD size = 0;
@@ -56,6 +48,7 @@ TokenResult ElevatedSessionToken(unsigned long session) {
       type == TokenElevationTypeLimited) {
     // Asked for by a holder of SeTcbPrivilege, the linked token is a primary
     // one ("TOKEN_LINKED_TOKEN").
+    const EnabledPrivileges tcb({SE_TCB_NAME});
     TOKEN_LINKED_TOKEN linked{};
     if (!GetTokenInformation(user.get(), TokenLinkedToken, &linked, sizeof(linked), &size)) {
       result.error = GetLastError();
@@ -68,24 +61,51 @@ TokenResult ElevatedSessionToken(unsigned long session) {
   return result;
 }
 
+std::wstring SessionUser(unsigned long session) {
+  UniqueHandle token;
+  {
+    const EnabledPrivileges tcb({SE_TCB_NAME});
+    if (!WTSQueryUserToken(session, token.Receive())) {
+      return {};
+    }
+  }
+  return TokenUser(token.get());
+}
+
 StartResult StartWithToken(HANDLE token, const std::wstring& program, std::wstring command_line,
-                           const std::wstring& folder) {
+                           const std::wstring& folder, JobBreakaway breakaway) {
   StartResult result;
-  EnablePrivilege(SE_ASSIGNPRIMARYTOKEN_NAME);
-  EnablePrivilege(SE_INCREASE_QUOTA_NAME);
   UniqueEnvironmentBlock environment;
   if (!CreateEnvironmentBlock(environment.Receive(), token, FALSE)) {
-    environment.reset();
+    result.error = GetLastError();
+    result.failed_step = L"the user's environment could not be made";
+    return result;
   }
+  const EnabledPrivileges rights({SE_ASSIGNPRIMARYTOKEN_NAME, SE_INCREASE_QUOTA_NAME});
   wchar_t desktop[] = L"winsta0\\default";
   STARTUPINFOW startup{};
   startup.cb = sizeof(startup);
   startup.lpDesktop = desktop;
   PROCESS_INFORMATION started{};
-  if (!CreateProcessAsUserW(token, program.c_str(), command_line.data(), nullptr, nullptr, FALSE,
-                            CREATE_UNICODE_ENVIRONMENT | CREATE_NEW_PROCESS_GROUP, environment.get(),
-                            folder.empty() ? nullptr : folder.c_str(), &startup, &started)) {
+  DWORD flags = CREATE_UNICODE_ENVIRONMENT | CREATE_NEW_PROCESS_GROUP;
+  if (breakaway == JobBreakaway::kAskToLeave) {
+    flags |= CREATE_BREAKAWAY_FROM_JOB;
+  }
+  const auto start = [&] {
+    return CreateProcessAsUserW(token, program.c_str(), command_line.data(), nullptr, nullptr, FALSE, flags,
+                                environment.get(), folder.empty() ? nullptr : folder.c_str(), &startup, &started);
+  };
+  BOOL created = start();
+  // A job that does not allow breaking away refuses the flag with this
+  // error ("CreateProcess", CREATE_BREAKAWAY_FROM_JOB); then inside it.
+  if (!created && (flags & CREATE_BREAKAWAY_FROM_JOB) != 0 && GetLastError() == ERROR_ACCESS_DENIED) {
+    flags &= ~static_cast<DWORD>(CREATE_BREAKAWAY_FROM_JOB);
+    created = start();
+    result.stayed_in_job = created != FALSE;
+  }
+  if (!created) {
     result.error = GetLastError();
+    result.failed_step = L"the process could not be created";
     return result;
   }
   const UniqueHandle thread(started.hThread);

@@ -296,6 +296,49 @@ TEST(LogonTaskCorrectionsTest, UnresolvableUsersGroupRewritesEveryGroup) {
               L"");
 }
 
+// Only a task that is the logon task as it stands counts as one: a task
+// that merely starts the program may run it as anyone, with anything.
+TEST(LogonTaskCorrectionsTest, OnlyATaskNeedingNoCorrectionAndReadWholeHasTheShape) {
+  struct ShapeCase {
+    const char* name;
+    Change differ;  // Applied to InShape().
+    bool shape;
+    const wchar_t* users_group_name = kUsersName;
+  };
+  const Change none = [](TaskSnapshot&) {};
+  const ShapeCase cases[] = {
+      {"in shape", none, true},
+      {"a second trigger behind the logon trigger", [](auto& t) { t.triggers = CollectionSnapshot{2, kLogonTriggerType}; },
+       true},
+      {"another group", [](auto& t) { t[Field::kPrincipalGroupId] = std::wstring(L"Administrators"); }, false},
+      {"a user's, not a group's", [](auto& t) { t[Field::kPrincipalGroupId] = std::wstring(); }, false},
+      {"not at the highest run level", [](auto& t) { t[Field::kPrincipalRunLevel] = kRunLevelLua; }, false},
+      {"another logon type", [](auto& t) { t[Field::kPrincipalLogonType] = kLogonInteractiveToken; }, false},
+      {"other arguments", [](auto& t) { t[Field::kExecActionArguments] = std::wstring(L"--tray --debug"); }, false},
+      {"another program", [](auto& t) { t[Field::kExecActionPath] = std::wstring(kOldAppPath); }, false},
+      {"a second action", [](auto& t) { t.actions = CollectionSnapshot{2, kExecActionType}; }, false},
+      {"a time trigger first", [](auto& t) { t.triggers = CollectionSnapshot{1, kTimeTriggerType}; }, false},
+      {"no trigger", [](auto& t) { t.triggers = CollectionSnapshot{0, {}}; }, false},
+      {"the group unread", [](auto& t) { t[Field::kPrincipalGroupId].reset(); }, false},
+      {"the arguments unread", [](auto& t) { t[Field::kExecActionArguments].reset(); }, false},
+      {"the first action unreadable", [](auto& t) { t.actions = CollectionSnapshot{1, {}}; }, false},
+      {"no actions read", [](auto& t) { t.actions.reset(); }, false},
+      {"no settings read", [](auto& t) { Forget(t, TaskObject::kSettings); }, false},
+      // Not compared, so no reason to doubt it.
+      {"start when available off", [](auto& t) { t[Field::kSettingsStartWhenAvailable] = kOleFalse; }, true},
+      // The group of a task whose principal is a user reads back empty,
+      // which an unresolved name would match.
+      {"the Users group's name unknown, a user's", [](auto& t) { t[Field::kPrincipalGroupId] = std::wstring(); },
+       false, L""},
+  };
+  for (const ShapeCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    TaskSnapshot task = InShape();
+    c.differ(task);
+    EXPECT_EQ(HasLogonTaskShape(task, kAppPath, c.users_group_name), c.shape);
+  }
+}
+
 }  // namespace
 }  // namespace testing
 }  // namespace corvane

@@ -16,6 +16,7 @@
 #include "base/com_apartment_scope.h"
 #include "channel/channel_arguments.h"
 #include "standin/task_scheduler/task_scheduler_model.h"
+#include "tests/autostart/logon_task_shape_data.h"
 #include "tests/support/recording_result.h"
 
 namespace corvane::standin {
@@ -27,14 +28,8 @@ namespace corvane::testing {
 
 inline constexpr wchar_t kTaskName[] = L"Corvane Tray";
 inline constexpr char kTaskNameUtf8[] = "Corvane Tray";
-inline constexpr wchar_t kAppPath[] = L"C:\\Program Files\\Corvane\\corvane.exe";
 inline constexpr char kAppPathUtf8[] = "C:\\Program Files\\Corvane\\corvane.exe";
 inline constexpr wchar_t kOldAppPath[] = L"C:\\Corvane-1.0\\corvane.exe";
-
-// The task as creation leaves it and correction restores it, for `app_path`:
-// the logon task's shape (autostart/logon_task_shape.h) as the model holds
-// it.
-standin::DefinitionData LogonTaskShape(const std::wstring& app_path = kAppPath);
 
 // An argument map of string values; a null value leaves the key out.
 ArgumentMap Arguments(std::initializer_list<std::pair<const char*, const char*>> entries);

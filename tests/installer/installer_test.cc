@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <thread>
@@ -23,6 +24,7 @@
 #include "standin/task_scheduler/task_store_file.h"
 #include "standin/task_scheduler/testing/registered_server.h"
 #include "tests/installer/installation.h"
+#include "tests/autostart/logon_task_shape_data.h"
 #include "tests/installer/msi_packages.h"
 #include "tests/support/child_process.h"
 #include "tests/support/environment.h"
@@ -288,6 +290,9 @@ TEST_F(InstallerTest, UninstallRemovesEverythingAndTheTasksThatStartTheInstalled
   shared.actions.push_back(other.actions[0]);
   StoreTask(L"Corvane", TaskStarting(installed));
   StoreTask(L"Corvane (earlier name)", TaskStarting(L"\"" + shouted + L"\""));
+  // The installer formats a log record, a field's value too: a name with a
+  // property in brackets, within braces, would read as its value there.
+  StoreTask(L"Corvane {[ProductName]} 1.0", TaskStarting(installed));
   StoreTask(L"Notepad", other);
   StoreTask(L"Tidewell\\Corvane", TaskStarting(installed));
   StoreTask(L"Tidewell\\Corvane and Notepad", shared);
@@ -302,6 +307,7 @@ TEST_F(InstallerTest, UninstallRemovesEverythingAndTheTasksThatStartTheInstalled
   EXPECT_EQ(Tasks(), (standin::TaskTable{{L"Notepad", other}, {L"Tidewell\\Corvane and Notepad", shared}}));
   EXPECT_TRUE(LogSays(run, L"RemoveLogonTasks: Removed the logon task \"Corvane\"")) << LogTail(run);
   EXPECT_TRUE(LogSays(run, L"RemoveLogonTasks: Removed the logon task \"Tidewell\\Corvane\"")) << LogTail(run);
+  EXPECT_TRUE(LogSays(run, L"RemoveLogonTasks: Removed the logon task \"Corvane {[ProductName]} 1.0\"")) << LogTail(run);
   EXPECT_TRUE(LogSays(run, L"RemoveLogonTasks: The task \"Tidewell\\Corvane and Notepad\" starts " + installed +
                                L" beside another action; it was left in place."))
       << LogTail(run);
@@ -479,24 +485,30 @@ TEST_F(InstallerTest, AnEventSquattingTheCloseEventsNameDoesNotKeepTheUninstallF
 // Scheduler stand-in refuses the deletion during the upgrade, so that the
 // task is there as on Windows. Wine has one logon session.
 TEST_F(InstallerTest, AnUpgradeStartsCorvaneAgainHiddenWhereItRan) {
+  enum class Task { kNone, kLogonTask, kOtherShape };
   struct Case {
     const char* what;
-    bool task;
+    Task task;
     const wchar_t* properties;
     bool restarted;
     const wchar_t* logged;
   };
   const Case cases[] = {
-      {"through its enabled logon task", true, L"", true, L"through its logon task"},
-      {"without a logon task, as the session's user", false, L"", true, L"as the session's user, elevated"},
-      {"not with RESTART_CORVANE=0", true, L"RESTART_CORVANE=0", false, nullptr},
+      {"through its enabled logon task", Task::kLogonTask, L"", true, L"through its logon task"},
+      {"without a logon task, as the session's user", Task::kNone, L"", true, L"as the session's user, elevated"},
+      // Anyone may register a task that starts corvane.exe, with any
+      // principal: the installer does not run it.
+      {"a task of another shape is not run: as the session's user", Task::kOtherShape, L"", true,
+       L"as the session's user, elevated (no task that starts it is the logon task as Corvane makes it)"},
+      {"not with RESTART_CORVANE=0", Task::kLogonTask, L"RESTART_CORVANE=0", false, nullptr},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     RemoveLeftovers();
     ASSERT_EQ(Install(CurrentPackage()).exit_code, 0u);
-    const DefinitionData task = TaskStarting(InstalledExecutable().native());
-    if (c.task) {
+    const DefinitionData task = c.task == Task::kLogonTask ? LogonTaskShape(InstalledExecutable().native())
+                                                           : TaskStarting(InstalledExecutable().native());
+    if (c.task != Task::kNone) {
       StoreTask(L"Corvane", task);
     }
     auto host = HostProcess::Start(HostInstall(InstalledExecutable()), {.arguments = {L"--tray"}, .alone = false});
@@ -513,7 +525,7 @@ TEST_F(InstallerTest, AnUpgradeStartsCorvaneAgainHiddenWhereItRan) {
     ASSERT_EQ(run.exit_code, 0u) << LogTail(run);
     EXPECT_EQ(host->WaitForExit(std::chrono::milliseconds(0)), 0u) << "the host did not end with 0";
     EXPECT_EQ(Installed(), std::vector<std::wstring>{RebuildPackage().product_code});
-    if (c.task) {
+    if (c.task != Task::kNone) {
       EXPECT_EQ(Tasks(), (standin::TaskTable{{L"Corvane", task}}));
     }
     if (!c.restarted) {
@@ -530,6 +542,83 @@ TEST_F(InstallerTest, AnUpgradeStartsCorvaneAgainHiddenWhereItRan) {
     EXPECT_TRUE(LogSays(run, c.logged)) << LogTail(run);
   }
   RemoveLeftovers();
+}
+
+// The installed corvane.exe started with the limited token linked to this
+// test's elevated one, suspended: what any user can start, with a
+// compatibility layer that runs it as the invoker, to keep it from ever
+// ending. Ended, if it still runs, when the test is done with it.
+class UnelevatedStuckProcess {
+ public:
+  UnelevatedStuckProcess() {
+    UniqueHandle own;
+    TOKEN_LINKED_TOKEN linked{};
+    DWORD size = 0;
+    if (!OpenProcessToken(GetCurrentProcess(), TOKEN_QUERY, own.Receive()) ||
+        !GetTokenInformation(own.get(), TokenLinkedToken, &linked, sizeof(linked), &size)) {
+      ADD_FAILURE() << "no limited token linked to this test's (error " << GetLastError() << ")";
+      return;
+    }
+    const UniqueHandle limited(linked.LinkedToken);
+    std::wstring command_line = Quoted(InstalledExecutable()) + L" --tray";
+    STARTUPINFOW startup{};
+    startup.cb = sizeof(startup);
+    PROCESS_INFORMATION started{};
+    if (!CreateProcessAsUserW(limited.get(), InstalledExecutable().c_str(), command_line.data(), nullptr, nullptr,
+                              FALSE, CREATE_SUSPENDED, nullptr, InstallFolder().c_str(), &startup, &started)) {
+      ADD_FAILURE() << "corvane.exe did not start unelevated (error " << GetLastError() << ")";
+      return;
+    }
+    process_.reset(started.hProcess);
+    const UniqueHandle thread(started.hThread);
+    id_ = started.dwProcessId;
+  }
+  ~UnelevatedStuckProcess() {
+    if (process_ && WaitForSingleObject(process_.get(), 0) == WAIT_TIMEOUT) {
+      TerminateProcess(process_.get(), 0);
+    }
+  }
+  UnelevatedStuckProcess(const UnelevatedStuckProcess&) = delete;
+  UnelevatedStuckProcess& operator=(const UnelevatedStuckProcess&) = delete;
+
+  bool started() const { return static_cast<bool>(process_); }
+  unsigned long id() const { return id_; }
+  // Its exit code once it has ended; nothing while it runs.
+  std::optional<DWORD> ExitCode() const {
+    DWORD code = STILL_ACTIVE;
+    if (WaitForSingleObject(process_.get(), 0) != WAIT_OBJECT_0 || !GetExitCodeProcess(process_.get(), &code)) {
+      return std::nullopt;
+    }
+    return code;
+  }
+
+ private:
+  UniqueHandle process_;
+  unsigned long id_ = 0;
+};
+
+// An unelevated corvane.exe is not Corvane at work, and no user may keep
+// every upgrade, repair and uninstall from completing with one that never
+// ends: asked like any other, it is ended by force once the wait is over,
+// and the uninstall completes. (Wine has no integrity levels, yet its
+// tokens carry their elevation, which is what the installer reads.)
+TEST_F(InstallerTest, AnUnelevatedCorvaneThatNeverEndsIsEndedByForce) {
+  RemoveLeftovers();
+  ASSERT_EQ(Install(CurrentPackage()).exit_code, 0u);
+  UnelevatedStuckProcess stuck;
+  ASSERT_TRUE(stuck.started());
+
+  const MsiexecRun run = Uninstall(CurrentPackage(), L"CLOSE_WAIT_SECONDS=3");
+
+  ASSERT_EQ(run.exit_code, 0u) << LogTail(run);
+  const std::optional<DWORD> code = stuck.ExitCode();
+  ASSERT_TRUE(code.has_value()) << "it still runs" << LogTail(run);
+  EXPECT_NE(*code, 0u) << "it ended as a host ends when asked";
+  EXPECT_TRUE(LogSays(run, L"Ended by force, not elevated and not ended when asked: process " +
+                               std::to_wstring(stuck.id())))
+      << LogTail(run);
+  EXPECT_TRUE(Installed().empty());
+  EXPECT_FALSE(std::filesystem::exists(InstallFolder())) << "the install folder is still there" << Listing();
 }
 
 // A corvane.exe that does not end when asked (started suspended here, so

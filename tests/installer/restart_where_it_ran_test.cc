@@ -12,14 +12,25 @@
 namespace corvane::testing {
 namespace {
 
+constexpr wchar_t kUser[] = L"S-1-5-21-1-2-3-1001";
+constexpr wchar_t kOtherUser[] = L"S-1-5-21-1-2-3-1002";
+
+NotedHost Noted(unsigned long session, unsigned long process, const wchar_t* user = kUser) {
+  return NotedHost{session, process, user};
+}
+
 // Sessions, the logon task and the users' tokens as a script says: what
-// `Look` finds in each session, the task's state, whether a run of it or a
-// start with the session's token fails. Every call is written down.
+// `Look` finds in each session, who is logged on there (the noted user,
+// kUser, unless the script says otherwise), the task's state, whether a
+// run of it fails or starts nothing there, whether a start with the
+// session's token fails. Every call is written down.
 class ScriptedSystem final : public RestartSystem {
  public:
   std::map<unsigned long, SessionNow> sessions;
+  std::map<unsigned long, std::wstring> users;
   LogonTaskState task = LogonTaskState::kRunnable;
   HRESULT task_run = S_OK;
+  bool appears = true;
   DWORD token_start = ERROR_SUCCESS;
   std::string calls;
 
@@ -31,6 +42,11 @@ class ScriptedSystem final : public RestartSystem {
     calls += " );";
     return sessions[session];
   }
+  std::wstring SessionUser(unsigned long session) override {
+    calls += "user " + std::to_string(session) + ";";
+    const auto found = users.find(session);
+    return found == users.end() ? kUser : found->second;
+  }
   LogonTaskState LogonTask() override {
     calls += "task;";
     return task;
@@ -38,6 +54,10 @@ class ScriptedSystem final : public RestartSystem {
   HRESULT RunLogonTask(unsigned long session) override {
     calls += "run task " + std::to_string(session) + ";";
     return task_run;
+  }
+  bool CorvaneAppears(unsigned long session) override {
+    calls += "appears " + std::to_string(session) + ";";
+    return appears;
   }
   DWORD StartAsSessionUser(unsigned long session) override {
     calls += "token " + std::to_string(session) + ";";
@@ -55,36 +75,57 @@ TEST(RestartWhereItRanTest, StartsCorvaneOnceInEachSessionWhereItRan) {
   };
   const Case cases[] = {
       {"no Corvane ran", {}, {}, ""},
-      {"one ran, its logon task is enabled", {{1, 100}}, {{1, RestartWay::kLogonTask, L""}},
-       "look 1 ( 100 );task;run task 1;"},
-      {"the logon task is disabled", {{1, 100}},
+      {"one ran, its logon task is enabled", {Noted(1, 100)}, {{1, RestartWay::kLogonTask, L""}},
+       "look 1 ( 100 );user 1;task;run task 1;appears 1;"},
+      {"the logon task is disabled", {Noted(1, 100)},
        {{1, RestartWay::kSessionToken, L"the logon task is disabled or may not be run on demand"}},
-       "look 1 ( 100 );task;token 1;", [](ScriptedSystem& s) { s.task = LogonTaskState::kNotRunnable; }},
-      {"no logon task", {{1, 100}}, {{1, RestartWay::kSessionToken, L"there is no logon task"}},
-       "look 1 ( 100 );task;token 1;", [](ScriptedSystem& s) { s.task = LogonTaskState::kNone; }},
+       "look 1 ( 100 );user 1;task;token 1;", [](ScriptedSystem& s) { s.task = LogonTaskState::kNotRunnable; }},
+      {"no logon task", {Noted(1, 100)}, {{1, RestartWay::kSessionToken, L"there is no logon task"}},
+       "look 1 ( 100 );user 1;task;token 1;", [](ScriptedSystem& s) { s.task = LogonTaskState::kNone; }},
+      // Someone's task that starts corvane.exe is not run as the system's
+      // request: the session's own token starts it.
+      {"tasks start it, none of the logon task's shape", {Noted(1, 100)},
+       {{1, RestartWay::kSessionToken, L"no task that starts it is the logon task as Corvane makes it"}},
+       "look 1 ( 100 );user 1;task;token 1;", [](ScriptedSystem& s) { s.task = LogonTaskState::kNoneOfItsShape; }},
+      {"the task ran but started nothing there", {Noted(1, 100)},
+       {{1, RestartWay::kSessionToken, L"the logon task ran, but Corvane did not appear there"}},
+       "look 1 ( 100 );user 1;task;run task 1;appears 1;token 1;", [](ScriptedSystem& s) { s.appears = false; }},
+      // Logged off during the installation, and someone else logged on to
+      // a session of the same number since.
+      {"another user is logged on there now", {Noted(1, 100), Noted(2, 200)},
+       {{1, RestartWay::kNotStarted, L"another user than the one whose Corvane ran there is logged on there now"},
+        {2, RestartWay::kLogonTask, L""}},
+       "look 1 ( 100 );user 1;look 2 ( 200 );user 2;task;run task 2;appears 2;",
+       [](ScriptedSystem& s) { s.users[1] = kOtherUser; }},
+      {"nobody is logged on there now", {Noted(1, 100)},
+       {{1, RestartWay::kNotStarted, L"nobody is logged on there now"}}, "look 1 ( 100 );user 1;",
+       [](ScriptedSystem& s) { s.users[1] = L""; }},
+      {"whose Corvane ran could not be told", {Noted(1, 100, L"")},
+       {{1, RestartWay::kNotStarted, L"whose Corvane ran there could not be told"}}, "look 1 ( 100 );",
+       [](ScriptedSystem& s) { s.users[1] = L""; }},
       // The task is looked up once: it is the machine's, not the session's.
-      {"several sessions, one of them with two processes", {{1, 100}, {2, 200}, {1, 101}},
+      {"several sessions, one of them with two processes", {Noted(1, 100), Noted(2, 200), Noted(1, 101)},
        {{1, RestartWay::kLogonTask, L""}, {2, RestartWay::kLogonTask, L""}},
-       "look 1 ( 100 101 );task;run task 1;look 2 ( 200 );run task 2;"},
-      {"the task run fails", {{1, 100}},
+       "look 1 ( 100 101 );user 1;task;run task 1;appears 1;look 2 ( 200 );user 2;run task 2;appears 2;"},
+      {"the task run fails", {Noted(1, 100)},
        {{1, RestartWay::kSessionToken, L"the logon task could not be run (0x80070005)"}},
-       "look 1 ( 100 );task;run task 1;token 1;", [](ScriptedSystem& s) { s.task_run = E_ACCESSDENIED; }},
-      {"the task run and the token both fail", {{1, 100}},
+       "look 1 ( 100 );user 1;task;run task 1;token 1;", [](ScriptedSystem& s) { s.task_run = E_ACCESSDENIED; }},
+      {"the task run and the token both fail", {Noted(1, 100)},
        {{1, RestartWay::kNotStarted,
          L"the logon task could not be run (0x80070005); and it could not be started as the session's user "
          L"(error 1008)"}},
-       "look 1 ( 100 );task;run task 1;token 1;",
+       "look 1 ( 100 );user 1;task;run task 1;token 1;",
        [](ScriptedSystem& s) {
          s.task_run = E_ACCESSDENIED;
          s.token_start = ERROR_NO_TOKEN;
        }},
-      {"Corvane runs there again already", {{1, 100}}, {{1, RestartWay::kNotStarted, L"Corvane runs there already"}},
+      {"Corvane runs there again already", {Noted(1, 100)}, {{1, RestartWay::kNotStarted, L"Corvane runs there already"}},
        "look 1 ( 100 );", [](ScriptedSystem& s) { s.sessions[1].corvane_runs = true; }},
       // Noted by its name alone, with a token that could not read its path.
-      {"what ran was another corvane.exe, still running", {{1, 100}, {2, 200}},
+      {"what ran was another corvane.exe, still running", {Noted(1, 100), Noted(2, 200)},
        {{1, RestartWay::kNotStarted, L"the corvane.exe that ran there is another program, still running"},
         {2, RestartWay::kLogonTask, L""}},
-       "look 1 ( 100 );look 2 ( 200 );task;run task 2;",
+       "look 1 ( 100 );look 2 ( 200 );user 2;task;run task 2;appears 2;",
        [](ScriptedSystem& s) { s.sessions[1].noted_run_as_another_program = true; }},
   };
   for (const Case& c : cases) {
@@ -98,13 +139,15 @@ TEST(RestartWhereItRanTest, StartsCorvaneOnceInEachSessionWhereItRan) {
 }
 
 TEST(RestartWhereItRanTest, TheListReadsBackAsItWasWritten) {
-  const RestartData data{L"C:\\Program Files\\Corvane\\corvane.exe", {{1, 100}, {2, 200}}};
-  EXPECT_EQ(WriteRestartData(data), L"C:\\Program Files\\Corvane\\corvane.exe|1:100|2:200");
+  const RestartData data{L"C:\\Program Files\\Corvane\\corvane.exe", {Noted(1, 100), Noted(2, 200, L"")}};
+  EXPECT_EQ(WriteRestartData(data), L"C:\\Program Files\\Corvane\\corvane.exe|1:100:S-1-5-21-1-2-3-1001|2:200:");
   EXPECT_EQ(ReadRestartData(WriteRestartData(data)), data);
   const RestartData none{L"C:\\Corvane\\corvane.exe", {}};
   EXPECT_EQ(ReadRestartData(WriteRestartData(none)), none);
   for (const wchar_t* broken : {L"", L"|1:100", L"C:\\corvane.exe|1", L"C:\\corvane.exe|1:", L"C:\\corvane.exe|x:1",
-                                L"C:\\corvane.exe|1:2:3", L"C:\\corvane.exe|"}) {
+                                L"C:\\corvane.exe|1:100", L"C:\\corvane.exe|1:2:3",
+                                L"C:\\corvane.exe|1:2:S-1:4", L"C:\\corvane.exe|1:2:x", L"C:\\corvane.exe|:2:",
+                                L"C:\\corvane.exe|99999999999:2:", L"C:\\corvane.exe|"}) {
     EXPECT_FALSE(ReadRestartData(broken).has_value()) << ::testing::PrintToString(std::wstring(broken));
   }
 }
