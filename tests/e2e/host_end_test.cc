@@ -332,9 +332,9 @@ TEST_F(HostEndTest, ClosingBesideAStuckCallWithTheFirstSwitchOnWaitingLeavesNoth
 // A start while the running instance is stuck in its last unload is not
 // lost: it waits for that instance's end and then runs, shown or hidden as
 // its arguments say; the ending instance still ends with 0. After a close
-// the window is gone during the unload; after the Restart Manager's close it
-// still stands, marked as ending, and the start must not take it for a
-// running instance.
+// and after the Restart Manager's close the window still stands during the
+// unload, marked as ending, and the start must not take it for a running
+// instance.
 TEST_F(HostEndTest, AStartWhileTheInstanceEndsRunsOnceItHasEnded) {
   const struct {
     const char* what;
