@@ -38,10 +38,6 @@ void EnableNonClientDpiScalingIfAvailable(HWND hwnd) {
 
 Win32Window::~Win32Window() {
   Teardown();
-  if (class_registered) {
-    UnregisterClassW(kWindowClassName, nullptr);
-    class_registered = false;
-  }
   // A window hidden by a close stands, marked as ending, until the core's
   // last unload is done; then it goes with this object, whose messages it
   // must not find on its way.
@@ -50,6 +46,10 @@ Win32Window::~Win32Window() {
     SetWindowLongPtrW(window, GWLP_USERDATA, 0);
     hooked_window_ = nullptr;
     DestroyWindow(window);
+  }
+  if (class_registered) {
+    UnregisterClassW(kWindowClassName, nullptr);
+    class_registered = false;
   }
 }
 
@@ -165,10 +165,9 @@ void Win32Window::HandleEndSession(HWND hwnd, UINT message, WPARAM wparam, LPARA
         block_reason_set_ = false;
         break;
       case EndSessionStep::kEndProcess:
-        // The window goes with the process and must take its properties away
-        // before it goes; the process ends straight after, too soon for a
-        // start to take the window, unmarked now, for a running instance.
-        RemovePropW(hwnd, kEndingWindowProperty);
+        // The window keeps its mark to the end: it outlives the return of the
+        // process's termination for a moment, and a start that found it
+        // unmarked would hand over to an instance that is gone.
         if (process_end_.end_process) {
           process_end_.end_process();
         }
