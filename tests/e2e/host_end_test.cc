@@ -294,6 +294,33 @@ TEST_F(HostEndTest, ALogoffDuringACloseWaitsForItsSwitchOffWithTheWindowStanding
   ExpectSwitchedOffAndExitedLast();
 }
 
+// From its mark to its very end, an instance ended by the system is never a
+// running one to hand over to, also in the moment by which its window
+// outlives the return of the process's termination. Watched as often as the
+// test can, far more often than a waiting start looks.
+TEST_F(HostEndTest, AnEndingWindowIsNeverOneToHandOverToUpToItsEnd) {
+  for (const LPARAM flags : {static_cast<LPARAM>(ENDSESSION_LOGOFF), static_cast<LPARAM>(ENDSESSION_CLOSEAPP)}) {
+    SCOPED_TRACE(flags == ENDSESSION_LOGOFF ? "logoff" : "the Restart Manager's close");
+    folder_ = std::make_unique<InstallFolder>();
+    auto host = StartWithProxyOn({{"APP_OP_SIM_DELAYS_MS", "op_proxy_off=1000"}});
+    ASSERT_TRUE(host);
+    const HWND window = host->WaitForWindow(true);
+    SessionEnd end(window, flags);
+    ASSERT_EQ(end.Query(), std::optional<DWORD_PTR>(TRUE));
+    end.End(true);
+    ASSERT_TRUE(CoreEntered("op_proxy_off"));
+    ASSERT_NE(GetPropW(window, kEndingWindowProperty), nullptr) << "not marked during the switch-off";
+
+    int handed_over_to = 0;
+    const auto deadline = std::chrono::steady_clock::now() + kExitPatience;
+    while ((host->IsRunning() || IsWindow(window)) && std::chrono::steady_clock::now() < deadline) {
+      handed_over_to += FindHostWindowToHandOverTo() == window;
+    }
+    EXPECT_EQ(handed_over_to, 0) << "times the window could be taken for a running instance's";
+    EXPECT_EQ(host->WaitForExit(kExitPatience), std::optional<DWORD>(0));
+  }
+}
+
 // WM_APP + 1 is a number plugins pick for messages of their own (a tray
 // icon's, for one): reaching the window unhandled, it leaves the host as it
 // was, core loaded and answering.
