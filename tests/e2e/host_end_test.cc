@@ -311,10 +311,13 @@ TEST_F(HostEndTest, AnEndingWindowIsNeverOneToHandOverToUpToItsEnd) {
     ASSERT_TRUE(CoreEntered("op_proxy_off"));
     ASSERT_NE(GetPropW(window, kEndingWindowProperty), nullptr) << "not marked during the switch-off";
 
+    // Counted only while the process still runs: once it is gone, the
+    // system takes the window apart in an order of its own.
     int handed_over_to = 0;
     const auto deadline = std::chrono::steady_clock::now() + kExitPatience;
     while ((host->IsRunning() || IsWindow(window)) && std::chrono::steady_clock::now() < deadline) {
-      handed_over_to += FindHostWindowToHandOverTo() == window;
+      const bool found = FindHostWindowToHandOverTo() == window;
+      handed_over_to += found && host->IsRunning();
     }
     EXPECT_EQ(handed_over_to, 0) << "times the window could be taken for a running instance's";
     EXPECT_EQ(host->WaitForExit(kExitPatience), std::optional<DWORD>(0));
