@@ -7,10 +7,12 @@
    instruction of ours, a second start that only hands over included
    (docs/performance.md has what that costs).
 
-   The cookie is drawn much as Microsoft's runtime draws its own where the
-   loader has set none: from the clocks, the process and thread identities and
-   the addresses that ASLR chose, and from the processor's random number
-   generator where it has one. The check guards against a stack buffer
+   The cookie is drawn once per image at its start: from the clocks, the
+   process and thread identities and the addresses that ASLR chose, and from
+   the processor's random number generator where it has one. GCC's checks
+   compare a frame's copy with this value as it is; unlike /GS, nothing
+   mixes the cookie with the frame's stack pointer, so every frame of an
+   image holds the same value. The check guards against a stack buffer
    overrun that would reach a return address; an attacker would have to
    know the cookie of this very process.
 
@@ -75,9 +77,11 @@ __attribute__((constructor)) static void SetStackCookie(void) {
 }
 
 /* The stack is not to be trusted any more: the process ends here, running
-   nothing of its own (no handler, no library's detach code), as a failed
-   /GS check does: by the fast-fail interrupt where the system has it, with
-   the same status otherwise. */
+   nothing of its own (no handler, no library's detach code). Where the
+   system has the fast-fail interrupt (Windows 8 and later) it ends the
+   process as a failed /GS check does, with its code for a stack cookie;
+   on Windows 7 the process terminates itself with the status a failed
+   check reports, STATUS_STACK_BUFFER_OVERRUN. */
 __attribute__((noreturn)) void __stack_chk_fail(void) {
   if (IsProcessorFeaturePresent(PF_FASTFAIL_AVAILABLE)) {
     __asm__ volatile("int $0x29" : : "c"(FAST_FAIL_STACK_COOKIE_CHECK_FAILURE) : "memory");

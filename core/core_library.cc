@@ -1,5 +1,6 @@
 #include "core/core_library.h"
 
+#include <algorithm>
 #include <memory>
 #include <string>
 
@@ -48,6 +49,7 @@ bool UnloadWithinLimit(Records& records) {
   CoreSession::ExitWith(records.table);
   records.module.reset();
   records.table = EntryPoints{};
+  records.loaded = false;
   return true;
 }
 
@@ -144,6 +146,7 @@ void CoreLibrary::Load(const SharedReply& reply) {
       records.module = std::move(outcome->module);
       records.table = ResolveEntryPoints(
           [&records](const char* name) { return system_loader::ResolveSymbol(records.module, name); });
+      records.loaded = true;
       stored = true;
     }
   }
@@ -157,22 +160,38 @@ void CoreLibrary::Load(const SharedReply& reply) {
 
 void CoreLibrary::Unload() {
   auto& records = TheRecords();
-  if (records.closed.exchange(true)) {
-    return;
+  std::shared_ptr<OneShotSignal> finished;
+  std::chrono::steady_clock::time_point deadline;
+  bool first = false;
+  {
+    std::lock_guard lock(records.last_unload_mutex);
+    first = !records.closed.exchange(true);
+    if (first) {
+      // The caller is the window's thread, which must not be held by a core
+      // call that never comes back: it waits for the steps only as long as
+      // their own two waits may take, and leaves a stuck thread behind.
+      records.last_unload_done = std::make_shared<OneShotSignal>();
+      records.last_unload_deadline = std::chrono::steady_clock::now() + 2 * UnloadWaitLimit();
+    }
+    finished = records.last_unload_done;
+    deadline = records.last_unload_deadline;
   }
-  // The caller is the window's thread, which must not be held by a core call
-  // that never comes back: it waits for the steps only as long as their own
-  // two waits may take, and leaves a stuck thread behind.
-  auto finished = std::make_shared<OneShotSignal>();
-  const auto unload = [&records, finished] {
-    UnloadForGood(records);
-    finished->Raise();
-  };
-  if (!StartDetachedThread(unload)) {
-    unload();
-    return;
+  if (first) {
+    const auto unload = [&records, finished] {
+      UnloadForGood(records);
+      finished->Raise();
+    };
+    if (!StartDetachedThread(unload)) {
+      unload();
+      return;
+    }
   }
-  finished->WaitFor(2 * UnloadWaitLimit());
+  // A later caller (the end of the session during a close's unload) goes
+  // on no sooner than the first: the process ends right after it.
+  if (finished) {
+    const auto left = std::max(deadline - std::chrono::steady_clock::now(), std::chrono::steady_clock::duration{});
+    finished->WaitFor(std::chrono::ceil<std::chrono::milliseconds>(left));
+  }
 }
 
 bool CoreLibrary::HasEnded() {
@@ -180,9 +199,7 @@ bool CoreLibrary::HasEnded() {
 }
 
 bool CoreLibrary::IsLoaded() {
-  auto& records = TheRecords();
-  std::shared_lock lock(records.table_lock);
-  return static_cast<bool>(records.module);
+  return TheRecords().loaded;
 }
 
 }  // namespace corvane

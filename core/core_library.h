@@ -94,10 +94,14 @@ class CoreLibrary {
   // from being freed under it; the tunnel is then still switched off and
   // the core exited beside it, unless a reload holds the table while itself
   // stuck, in which case nothing can be called safely and nothing is. Only
-  // the first call does anything: after the end of the session, the unload
-  // of the process's end calls nothing.
+  // the first call does anything: a call while it runs returns no sooner
+  // than the first one (after the end of the session, the unload of the
+  // process's end calls nothing).
   static void Unload();
 
+  // Whether a library is loaded; one being unloaded still is. Never waits:
+  // the window's thread asks it when the session ends, while a reload may
+  // hold the table for as long as the core takes to switch off.
   static bool IsLoaded();
 
   // Whether the process's last unload has begun.

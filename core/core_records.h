@@ -11,7 +11,9 @@
 
 #include <array>
 #include <atomic>
+#include <chrono>
 #include <cstdint>
+#include <memory>
 #include <mutex>
 #include <string>
 
@@ -33,9 +35,20 @@ struct CoreLibraryRecords {
   // Orders whole loads, including their wait for the loading thread.
   std::mutex load_mutex;
 
+  // Whether the table holds a library, also while it is being unloaded:
+  // changed only with the table held exclusively, read without it.
+  std::atomic<bool> loaded{false};
+
   // Set when the process's last unload begins (the end of the session or
   // of the message loop): from then on no load fills the table again.
   std::atomic<bool> closed{false};
+
+  // The process's last unload once begun: raised when its steps are done,
+  // and the moment its first caller stops waiting for them, which every
+  // later caller waits for too. Set under the mutex together with `closed`.
+  std::mutex last_unload_mutex;
+  std::shared_ptr<OneShotSignal> last_unload_done;
+  std::chrono::steady_clock::time_point last_unload_deadline;
 };
 
 struct CoreSessionRecords {

@@ -10,8 +10,12 @@
 //    shutdown" screen and waits for it (or for the user);
 //  - once WM_ENDSESSION(TRUE) has been answered, the process may be ended at
 //    any moment;
-//  - the Restart Manager shows no such screen and forces an application that
-//    has not ended after 30 seconds (HungAppTimeout).
+//  - the Restart Manager shows no such screen; it ends an application that
+//    has not ended only when the installer asked it to (RmShutdown with
+//    RmForceShutdown), after HungAppTimeout, and otherwise leaves it running;
+//  - at a logoff or shutdown a window that does not answer the query counts
+//    as hung, and Windows' timeouts (HungAppTimeout, WaitToKillAppTimeout)
+//    decide when it is ended: the answer must never wait for the core.
 #ifndef CORVANE_RUNNER_END_SESSION_STEPS_H_
 #define CORVANE_RUNNER_END_SESSION_STEPS_H_
 
@@ -48,7 +52,8 @@ struct EndSessionMessage {
   // The message's lparam: 0 (shutdown or restart), or ENDSESSION_LOGOFF,
   // ENDSESSION_CRITICAL and ENDSESSION_CLOSEAPP as bits.
   LPARAM flags;
-  // Whether the core library is loaded: only then may a switch-off be owed.
+  // Whether the core library is loaded, or being unloaded (a close's last
+  // unload may be under way): only then may a switch-off be owed.
   bool core_loaded;
   // Whether the window carries the block reason already.
   bool block_reason_set;

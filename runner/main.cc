@@ -13,9 +13,11 @@
 #include "core/core_library.h"
 #include "core/library_path_and_limits.h"
 #include "platform/delayed_imports.h"
+#include "runner/answering_wait.h"
 #include "runner/debug_console.h"
 #include "runner/flutter_window.h"
 #include "runner/library_search.h"
+#include "runner/missing_library.h"
 #include "runner/process_arguments.h"
 #include "runner/single_instance.h"
 
@@ -40,6 +42,14 @@ constexpr std::chrono::milliseconds kInstancePatience = 2 * corvane::kUnloadWait
   TerminateProcess(GetCurrentProcess(), static_cast<UINT>(exit_code));
   // Not reached: the call ends the calling thread with the rest.
   ExitProcess(static_cast<UINT>(exit_code));
+}
+
+// The core's last unload, with the window's thread answering what the system
+// sends meanwhile. The unload returns within its own two waits; the margin is
+// for its thread's start.
+void FinalUnload() {
+  corvane::RunAnsweringSentMessages([] { corvane::CoreLibrary::Unload(); },
+                                    2 * corvane::kUnloadWaitLimit + std::chrono::seconds(1));
 }
 
 // Another instance wins: it gets this launch's app link and comes to the
@@ -70,7 +80,11 @@ int RunApplication() {
   // while the core loads: the first answer of a call goes through the
   // engine's messenger functions, on the window's thread or a worker's, the
   // first theme change through dwmapi.
-  corvane::BindDelayedImports();
+  {
+    const corvane::MissingLibraryTelling telling(claim.guard.get(),
+                                                 corvane::HasTrayArgument(corvane::ReadProcessArguments()));
+    corvane::BindDelayedImports();
+  }
 
   corvane::SetUpConsole();
   std::optional<corvane::ComApartmentScope> apartment(std::in_place);
@@ -89,8 +103,7 @@ int RunApplication() {
   // among them) switch the core off, exit and free it while the window still
   // exists, and end the process there: the system may end it any time
   // after, and nothing of the engine's teardown is worth waiting for.
-  window->SetProcessEnd({[] { return corvane::CoreLibrary::IsLoaded(); },
-                         [] { corvane::CoreLibrary::Unload(); },
+  window->SetProcessEnd({[] { return corvane::CoreLibrary::IsLoaded(); }, FinalUnload,
                          [] { EndProcess(EXIT_SUCCESS); }});
 
   MSG message;
@@ -99,12 +112,13 @@ int RunApplication() {
     DispatchMessageW(&message);
   }
 
-  // A close: the window, marked as ending before its engine went, is gone
-  // already, so a start that comes while the core is unloaded waits for this
-  // instance's end instead of handing over to it. The core is switched off,
-  // exited and freed before COM is left.
+  // A close: the window, marked as ending before its engine went, stands
+  // hidden while the core is switched off, exited and freed, so that a start
+  // meanwhile waits for this instance's end instead of handing over to it,
+  // and an end of the session meanwhile is answered. It goes before COM is
+  // left.
+  FinalUnload();
   window.reset();
-  corvane::CoreLibrary::Unload();
   apartment.reset();
   return EXIT_SUCCESS;
 }

@@ -1,11 +1,8 @@
-// A start whose bundle lacks a library it needs (the engine, a plugin), or a
-// function of one, ends with a message and exit code 1. The libraries are
-// loaded once the process runs, not before it starts, so the system's own
-// loader says nothing of a missing one.
-#include <windows.h>
+#include "runner/missing_library.h"
 
 #include <delayimp.h>
 
+#include <atomic>
 #include <cstdlib>
 #include <string>
 
@@ -13,6 +10,11 @@
 
 namespace corvane {
 namespace {
+
+// What the living MissingLibraryTelling holds: none, and not hidden, when
+// there is none.
+std::atomic<HANDLE> held_claim{nullptr};
+std::atomic<bool> hidden{false};
 
 std::wstring Widen(const char* text) {
   // Library and function names are ASCII.
@@ -36,11 +38,15 @@ std::wstring MissingLibraryMessage(const char* library, const char* function, DW
   return message;
 }
 
-// Tells it (on the standard error stream, to a debugger and in a message
-// box) and once the box is dismissed ends the process with exit code 1, at
-// once, whatever else runs.
+// Tells it (on the standard error stream, to a debugger and, unless the
+// start is hidden, in a message box) and once the box is dismissed ends the
+// process with exit code 1, at once, whatever else runs.
 [[noreturn]] void EndForMissingLibrary(const char* library, const char* function, DWORD error) {
-  TellWhyNotStarted(MissingLibraryMessage(library, function, error), WhyNotStartedBox::kError);
+  if (const HANDLE claim = held_claim.exchange(nullptr)) {
+    ReleaseMutex(claim);
+  }
+  TellWhyNotStarted(MissingLibraryMessage(library, function, error),
+                    hidden ? WhyNotStartedBox::kNone : WhyNotStartedBox::kError);
   // Other threads (the engine's, once it runs) may hold what static
   // destructors and libraries' detach code would need.
   TerminateProcess(GetCurrentProcess(), EXIT_FAILURE);
@@ -62,6 +68,17 @@ FARPROC WINAPI OnDelayLoadFailure(unsigned notification, PDelayLoadInfo info) {
 }
 
 }  // namespace
+
+MissingLibraryTelling::MissingLibraryTelling(HANDLE claim, bool hidden_start) {
+  held_claim = claim;
+  hidden = hidden_start;
+}
+
+MissingLibraryTelling::~MissingLibraryTelling() {
+  held_claim = nullptr;
+  hidden = false;
+}
+
 }  // namespace corvane
 
 // The helper reads this when a delayed load fails. Writable in MinGW-w64's

@@ -38,14 +38,18 @@ void EnableNonClientDpiScalingIfAvailable(HWND hwnd) {
 
 Win32Window::~Win32Window() {
   Teardown();
+  // A window hidden by a close stands, marked as ending, until the core's
+  // last unload is done; then it goes with this object, whose messages it
+  // must not find on its way.
+  if (hooked_window_ != nullptr) {
+    const HWND window = hooked_window_;
+    SetWindowLongPtrW(window, GWLP_USERDATA, 0);
+    hooked_window_ = nullptr;
+    DestroyWindow(window);
+  }
   if (class_registered) {
     UnregisterClassW(kWindowClassName, nullptr);
     class_registered = false;
-  }
-  // A window hidden by a close stays until the process ends; once this object
-  // is gone, its messages must not find it.
-  if (hooked_window_ != nullptr) {
-    SetWindowLongPtrW(hooked_window_, GWLP_USERDATA, 0);
   }
 }
 
@@ -161,6 +165,9 @@ void Win32Window::HandleEndSession(HWND hwnd, UINT message, WPARAM wparam, LPARA
         block_reason_set_ = false;
         break;
       case EndSessionStep::kEndProcess:
+        // The window keeps its mark to the end: it outlives the return of the
+        // process's termination for a moment, and a start that found it
+        // unmarked would hand over to an instance that is gone.
         if (process_end_.end_process) {
           process_end_.end_process();
         }
@@ -216,13 +223,12 @@ LRESULT Win32Window::HandleMessage(HWND hwnd, UINT message, WPARAM wparam, LPARA
       // Measured against the scale the window was opened at, also after it
       // moved to a monitor of another DPI.
       const double height = static_cast<double>(outer.bottom - outer.top) / scale_factor_;
+      // The application ends: the window stays, hidden and marked as ending,
+      // until the core's last unload is done, so that an end of the session
+      // meanwhile still finds it to ask, and to hold the session up with its
+      // reason.
       if (height != kHideOnlyHeight) {
         Dismiss();
-        // An application that ends leaves no hidden window behind: a start
-        // that finds one hands over to an instance that is going away.
-        if (hooked_window_ != nullptr) {
-          DestroyWindow(hooked_window_);
-        }
       }
       return 0;
     }
@@ -249,7 +255,7 @@ LRESULT Win32Window::HandleMessage(HWND hwnd, UINT message, WPARAM wparam, LPARA
     default:
       break;
   }
-  return DefWindowProcW(window_, message, wparam, lparam);
+  return DefWindowProcW(hwnd, message, wparam, lparam);
 }
 
 bool Win32Window::OnWindowCreated() {

@@ -49,7 +49,9 @@ class Win32Window {
     // Whether the core library is loaded, that is whether a switch-off may
     // be owed before the process may die.
     std::function<bool()> core_loaded;
-    // The core switched off, exited and freed.
+    // The core switched off, exited and freed, with the window's thread
+    // answering sent messages meanwhile; a call while one runs returns once
+    // that one is done.
     std::function<void()> final_unload;
     // Ends the process with exit code 0; does not return.
     std::function<void()> end_process;

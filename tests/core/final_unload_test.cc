@@ -108,6 +108,43 @@ TEST_F(FinalUnloadTest, AReloadThatOutlivesItLeavesNothingLoaded) {
   EXPECT_EQ(EventsAfterLoad(2), (std::vector<std::string>{"unload app-op"}));
 }
 
+// The window's thread asks whether a library is loaded when the session
+// ends, and must not wait for the table: here a reload holds it, stuck
+// switching off. A library being unloaded still counts as loaded.
+TEST_F(FinalUnloadTest, WhetherALibraryIsLoadedIsToldWhileAReloadHoldsTheTable) {
+  LoadCore();
+  ProxyOn();
+  SetEnvironment("APP_OP_SIM_DELAYS_MS", "op_proxy_off=forever");
+  const auto reload = Call("access");
+  ASSERT_TRUE(WaitForCalls("op_proxy_off", 1));
+
+  auto told = std::make_shared<std::promise<bool>>();
+  auto answer = told->get_future();
+  std::thread([told] { told->set_value(CoreLibrary::IsLoaded()); }).detach();
+  ASSERT_EQ(answer.wait_for(std::chrono::seconds(5)), std::future_status::ready) << "it waited for the table";
+  EXPECT_TRUE(answer.get());
+  CoreLibrary::Unload();  // within this fixture's short limit, not the teardown's
+}
+
+// The end of the session may come while a close's last unload is under way:
+// its unload must not go on before that one is done (the process ends right
+// after it), nor call the core a second time.
+TEST_F(FinalUnloadTest, AnUnloadWhileTheLastOneRunsReturnsOnceThatOneIsDone) {
+  UseUnloadWaitLimit(std::chrono::seconds(10));
+  LoadCore();
+  ProxyOn();
+  SetEnvironment("APP_OP_SIM_DELAYS_MS", "op_proxy_off=1000");
+  auto first = std::async(std::launch::async, [] { CoreLibrary::Unload(); });
+  ASSERT_TRUE(WaitForCalls("op_proxy_off", 1));
+
+  EXPECT_TRUE(UnloadReturns());
+  EXPECT_EQ(CallsOf("op_tunnel_exit").size(), 1u) << "returned before the running unload was done";
+  EXPECT_FALSE(CoreLibrary::IsLoaded());
+  EXPECT_EQ(first.wait_for(kPatience), std::future_status::ready);
+  EXPECT_EQ(CallsOf("op_proxy_off").size(), 1u);
+  EXPECT_EQ(CallsOf("op_tunnel_exit").size(), 1u);
+}
+
 TEST_F(FinalUnloadTest, ALoadUnderWayIsFreedAndNoLaterOneStarts) {
   SetEnvironment("APP_OP_SIM_LOAD_DELAY_MS", "1000");
   UseCore("slowload");

@@ -80,6 +80,34 @@ class HostEndTest : public ::testing::Test {
     EXPECT_EQ(Calls("op_proxy_on"), Calls("op_proxy_off")) << ::testing::PrintToString(calls);
   }
 
+  // The journal's steady-clock reading of the first call of `entry_point`;
+  // nullopt when it was never called.
+  std::optional<int64_t> FirstCallTime(const char* entry_point) const {
+    for (const auto& line : app_op_sim::ReadJournal(PathToUtf8(folder_->journal()))) {
+      if (line.kind == "call" && line.name == entry_point) {
+        return line.ns;
+      }
+    }
+    return std::nullopt;
+  }
+
+  // Watches `window` until it is gone: the last reading of the steady clock
+  // (the one the journal reads) at which it was seen standing, in
+  // nanoseconds; it stood then or later.
+  static int64_t LastSeenStanding(HWND window) {
+    std::chrono::steady_clock::time_point last_seen{};
+    const auto deadline = std::chrono::steady_clock::now() + kExitPatience;
+    for (;;) {
+      const auto now = std::chrono::steady_clock::now();
+      if (!IsWindow(window) || now > deadline) {
+        break;
+      }
+      last_seen = now;
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(last_seen.time_since_epoch()).count();
+  }
+
   static void SetOuterHeight(HWND window, int height) {
     RECT rect{};
     GetWindowRect(window, &rect);
@@ -104,10 +132,12 @@ class SessionEnd {
   SessionEnd(const SessionEnd&) = delete;
   SessionEnd& operator=(const SessionEnd&) = delete;
 
-  // The window's answer to the query; nullopt when it gave none in time.
-  std::optional<DWORD_PTR> Query() const {
+  // The window's answer to the query; nullopt when it gave none within
+  // `limit`.
+  std::optional<DWORD_PTR> Query(std::chrono::milliseconds limit = std::chrono::seconds(10)) const {
     DWORD_PTR answer = 0;
-    if (SendMessageTimeoutW(window_, WM_QUERYENDSESSION, 0, flags_, SMTO_NORMAL, 10000, &answer) == 0) {
+    if (SendMessageTimeoutW(window_, WM_QUERYENDSESSION, 0, flags_, SMTO_NORMAL, static_cast<UINT>(limit.count()),
+                            &answer) == 0) {
       return std::nullopt;
     }
     return answer;
@@ -185,29 +215,14 @@ TEST_F(HostEndTest, TheSwitchOffRunsWithTheWindowStandingAndTheProcessEndsAfterI
     SessionEnd end(window, each.flags);
     EXPECT_EQ(end.Query(), std::optional<DWORD_PTR>(TRUE));
     end.End(true);
-    // The last moment the window was seen standing: it stood at that
-    // reading of the clock or later.
-    std::chrono::steady_clock::time_point last_seen{};
-    const auto deadline = std::chrono::steady_clock::now() + kExitPatience;
-    for (;;) {
-      const auto now = std::chrono::steady_clock::now();
-      if (!IsWindow(window) || now > deadline) {
-        break;
-      }
-      last_seen = now;
-      std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
+    const int64_t last_seen = LastSeenStanding(window);
     EXPECT_EQ(host->WaitForExit(kExitPatience), std::optional<DWORD>(0));
 
     // Seen standing well into the switch-off: the process ends within
     // moments after it, too quickly to be seen standing after its return.
-    const auto journal = app_op_sim::ReadJournal(PathToUtf8(folder_->journal()));
-    const auto switching_off = std::find_if(journal.begin(), journal.end(), [](const auto& line) {
-      return line.kind == "call" && line.name == "op_proxy_off";
-    });
-    ASSERT_NE(switching_off, journal.end()) << "never switched off";
-    EXPECT_GT(std::chrono::duration_cast<std::chrono::nanoseconds>(last_seen.time_since_epoch()).count(),
-              switching_off->ns + std::chrono::nanoseconds(kSwitchOffTime / 2).count())
+    const auto switching_off = FirstCallTime("op_proxy_off");
+    ASSERT_TRUE(switching_off.has_value()) << "never switched off";
+    EXPECT_GT(last_seen, *switching_off + std::chrono::nanoseconds(kSwitchOffTime / 2).count())
         << "the window was gone before the switch-off was half done";
     EXPECT_EQ(Calls("op_proxy_off"), 1u);
     ExpectSwitchedOffAndExitedLast();
@@ -229,6 +244,84 @@ TEST_F(HostEndTest, ACancelledEndOfTheSessionLeavesTheCoreAsItWas) {
   EXPECT_EQ(host->CallVpn("off").kind, MethodAnswer::Kind::kSuccess);  // the proxy was still on
   EXPECT_EQ(Calls("op_proxy_off"), 1u);
   EXPECT_EQ(Calls("op_tunnel_exit"), 0u);
+}
+
+// A reload holds the core's table while its switch-off takes its time; the
+// system's query must still be answered at once (a program that does not
+// answer is ended), with the core counted as loaded, and the end that
+// follows waits for the reload's switch-off and exit and ends with 0.
+TEST_F(HostEndTest, TheQueryIsAnsweredWhileAReloadSwitchesOff) {
+  auto host = StartWithProxyOn({{"APP_OP_SIM_DELAYS_MS", "op_proxy_off=6000"}});
+  ASSERT_TRUE(host);
+  const HWND window = host->WaitForWindow(true);
+  host->driver().Send(kVpnChannel, flutter::EncodeStandardMethodCall("access", EncodableValue()));
+  ASSERT_TRUE(CoreEntered("op_proxy_off"));
+
+  SessionEnd end(window, ENDSESSION_LOGOFF);
+  EXPECT_EQ(end.Query(std::chrono::seconds(2)), std::optional<DWORD_PTR>(TRUE)) << "the query went unanswered";
+  end.End(true);
+  EXPECT_EQ(host->WaitForExit(kExitPatience), std::optional<DWORD>(0));
+  EXPECT_EQ(Calls("op_proxy_off"), 1u);
+  ExpectSwitchedOffAndExitedLast();
+}
+
+// After a close at a height that ends the application, the core is switched
+// off while the window, hidden and marked as ending, still stands and
+// answers: a logoff meanwhile is answered at once (the core counts as
+// loaded, so the table has the reason set) and ends the process only once
+// the close's switch-off and exit are done, without a second switch-off.
+TEST_F(HostEndTest, ALogoffDuringACloseWaitsForItsSwitchOffWithTheWindowStanding) {
+  constexpr std::chrono::milliseconds kExitTime{1500};
+  auto host = StartWithProxyOn(
+      {{"APP_OP_SIM_DELAYS_MS", "op_proxy_off=3000,op_tunnel_exit=" + std::to_string(kExitTime.count())}});
+  ASSERT_TRUE(host);
+  const HWND window = host->WaitForWindow(true);
+  SetOuterHeight(window, 719);
+  PostMessageW(window, WM_CLOSE, 0, 0);
+  ASSERT_TRUE(CoreEntered("op_proxy_off"));
+
+  SessionEnd end(window, ENDSESSION_LOGOFF);
+  EXPECT_EQ(end.Query(std::chrono::seconds(2)), std::optional<DWORD_PTR>(TRUE)) << "the query went unanswered";
+  end.End(true);
+  const int64_t last_seen = LastSeenStanding(window);
+  EXPECT_EQ(host->WaitForExit(kExitPatience), std::optional<DWORD>(0));
+
+  const auto exiting = FirstCallTime("op_tunnel_exit");
+  ASSERT_TRUE(exiting.has_value()) << "the core was never exited";
+  EXPECT_GT(last_seen, *exiting + std::chrono::nanoseconds(kExitTime / 2).count())
+      << "the window was gone before the core's exit was half done";
+  EXPECT_EQ(Calls("op_proxy_off"), 1u);
+  ExpectSwitchedOffAndExitedLast();
+}
+
+// From its mark to its very end, an instance ended by the system is never a
+// running one to hand over to, also in the moment by which its window
+// outlives the return of the process's termination. Watched as often as the
+// test can, far more often than a waiting start looks.
+TEST_F(HostEndTest, AnEndingWindowIsNeverOneToHandOverToUpToItsEnd) {
+  for (const LPARAM flags : {static_cast<LPARAM>(ENDSESSION_LOGOFF), static_cast<LPARAM>(ENDSESSION_CLOSEAPP)}) {
+    SCOPED_TRACE(flags == ENDSESSION_LOGOFF ? "logoff" : "the Restart Manager's close");
+    folder_ = std::make_unique<InstallFolder>();
+    auto host = StartWithProxyOn({{"APP_OP_SIM_DELAYS_MS", "op_proxy_off=1000"}});
+    ASSERT_TRUE(host);
+    const HWND window = host->WaitForWindow(true);
+    SessionEnd end(window, flags);
+    ASSERT_EQ(end.Query(), std::optional<DWORD_PTR>(TRUE));
+    end.End(true);
+    ASSERT_TRUE(CoreEntered("op_proxy_off"));
+    ASSERT_NE(GetPropW(window, kEndingWindowProperty), nullptr) << "not marked during the switch-off";
+
+    // Counted only while the process still runs: once it is gone, the
+    // system takes the window apart in an order of its own.
+    int handed_over_to = 0;
+    const auto deadline = std::chrono::steady_clock::now() + kExitPatience;
+    while ((host->IsRunning() || IsWindow(window)) && std::chrono::steady_clock::now() < deadline) {
+      const bool found = FindHostWindowToHandOverTo() == window;
+      handed_over_to += found && host->IsRunning();
+    }
+    EXPECT_EQ(handed_over_to, 0) << "times the window could be taken for a running instance's";
+    EXPECT_EQ(host->WaitForExit(kExitPatience), std::optional<DWORD>(0));
+  }
 }
 
 // WM_APP + 1 is a number plugins pick for messages of their own (a tray
@@ -269,9 +362,9 @@ TEST_F(HostEndTest, ClosingBesideAStuckCallWithTheFirstSwitchOnWaitingLeavesNoth
 // A start while the running instance is stuck in its last unload is not
 // lost: it waits for that instance's end and then runs, shown or hidden as
 // its arguments say; the ending instance still ends with 0. After a close
-// the window is gone during the unload; after the Restart Manager's close it
-// still stands, marked as ending, and the start must not take it for a
-// running instance.
+// and after the Restart Manager's close the window still stands during the
+// unload, marked as ending, and the start must not take it for a running
+// instance.
 TEST_F(HostEndTest, AStartWhileTheInstanceEndsRunsOnceItHasEnded) {
   const struct {
     const char* what;

@@ -165,42 +165,78 @@ std::string WaitForDialogText(HWND dialog) {
   return text;
 }
 
+// Whether the single-instance mutex is free for another start to take:
+// taken by this process and let go again at once.
+bool SingleInstanceMutexIsFree() {
+  const UniqueHandle mutex(OpenMutexW(SYNCHRONIZE | MUTEX_MODIFY_STATE, FALSE, kSingleInstanceMutexName));
+  if (!mutex) {
+    return true;
+  }
+  const DWORD waited = WaitForSingleObject(mutex.get(), 0);
+  if (waited != WAIT_OBJECT_0 && waited != WAIT_ABANDONED) {
+    return false;
+  }
+  ReleaseMutex(mutex.get());
+  return true;
+}
+
 // The libraries load once the process knows it is the first instance, not
 // before the process starts, so the system's loader says nothing of a
 // missing one; the host says which one is missing, or which function of
-// it: in a message box for the user, on its error stream for whoever
-// started it, and ends with 1 once the box is dismissed.
+// it: on its error stream for whoever started it and, unless it was started
+// hidden ("--tray", the logon task's start, which nobody would answer), in a
+// message box for the user, and ends with 1 once the box is dismissed. While
+// the box waits, the start holds nothing that other starts wait for.
 TEST(HostStartTest, ABundleWithoutALibraryEndsWithItsNameAndOne) {
   const struct {
     const char* library;
     // Put in the library's place; none: the library is taken away.
     std::filesystem::path replacement;
+    std::vector<std::wstring> arguments;
     std::string told;
   } cases[] = {
-      {"window_manager_plugin.dll", {}, "the library window_manager_plugin.dll is missing"},
-      {"flutter_windows.dll", {}, "the library flutter_windows.dll is missing"},
+      {"window_manager_plugin.dll", {}, {}, "the library window_manager_plugin.dll is missing"},
+      {"flutter_windows.dll", {}, {}, "the library flutter_windows.dll is missing"},
       // A library that exports none of the plugin's functions.
-      {"window_manager_plugin.dll", OptionalLibrarySource(),
+      {"window_manager_plugin.dll", OptionalLibrarySource(), {},
        "the library window_manager_plugin.dll lacks the function WindowManagerPluginRegisterWithRegistrar"},
+      {"window_manager_plugin.dll", {}, {L"--tray"}, "the library window_manager_plugin.dll is missing"},
   };
   for (const auto& each : cases) {
-    SCOPED_TRACE(each.told);
+    const bool hidden = !each.arguments.empty();
+    SCOPED_TRACE(each.told + (hidden ? ", --tray" : ""));
     InstallFolder folder;
     std::filesystem::remove(folder.root() / each.library);
     if (!each.replacement.empty()) {
       std::filesystem::copy_file(each.replacement, folder.root() / each.library);
     }
-    auto host = HostProcess::Start(folder, {{}, false});
+    auto host = HostProcess::Start(folder, {each.arguments, false});
     ASSERT_TRUE(host);
 
-    const HWND dialog = WaitForWindowOf(*host, L"#32770");
-    ASSERT_NE(dialog, nullptr) << "no message box; the host " << (host->IsRunning() ? "still runs" : "ended")
-                               << "; its output: " << folder.Output();
-    // The box may be found before its text is set.
-    const std::string text = WaitForDialogText(dialog);
-    EXPECT_NE(text.find("Corvane cannot start"), std::string::npos) << text;
-    EXPECT_NE(text.find(each.told), std::string::npos) << text;
-    PostMessageW(dialog, WM_COMMAND, IDOK, 0);
+    if (hidden) {
+      // Nothing to dismiss: it ends by itself, having shown nothing.
+      HWND dialog = nullptr;
+      const auto deadline = std::chrono::steady_clock::now() + kHostPatience;
+      while (dialog == nullptr && host->IsRunning() && std::chrono::steady_clock::now() < deadline) {
+        const auto dialogs = TopLevelWindowsOf(host->process_id(), L"#32770");
+        dialog = dialogs.empty() ? nullptr : dialogs[0];
+        Sleep(20);
+      }
+      EXPECT_EQ(dialog, nullptr) << "the hidden start showed a message box";
+      if (dialog != nullptr) {
+        PostMessageW(dialog, WM_COMMAND, IDOK, 0);
+      }
+    } else {
+      const HWND dialog = WaitForWindowOf(*host, L"#32770");
+      ASSERT_NE(dialog, nullptr) << "no message box; the host " << (host->IsRunning() ? "still runs" : "ended")
+                                 << "; its output: " << folder.Output();
+      // The box may be found before its text is set.
+      const std::string text = WaitForDialogText(dialog);
+      EXPECT_NE(text.find("Corvane cannot start"), std::string::npos) << text;
+      EXPECT_NE(text.find(each.told), std::string::npos) << text;
+      EXPECT_TRUE(SingleInstanceMutexIsFree()) << "the start holds the single-instance mutex while its box waits";
+      PostMessageW(dialog, WM_COMMAND, IDOK, 0);
+    }
 
     EXPECT_EQ(host->WaitForExit(), std::optional<DWORD>(1));
     const std::string output = folder.Output();
