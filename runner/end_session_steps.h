@@ -4,18 +4,17 @@
 // messages with ENDSESSION_CLOSEAPP). Decided here from plain values and
 // carried out by the window (runner/win32_window.cc), because what makes the
 // order matter is enforced by Windows alone:
-//  - after WM_ENDSESSION a hidden program has about five seconds before the
-//    system ends it, unless its window carries a shutdown block reason; then
-//    the system lists it, with the reason, on its "apps are preventing
-//    shutdown" screen and waits for it (or for the user);
+//  - at a logoff or shutdown, a program without a visible window that takes
+//    more than five seconds to answer WM_QUERYENDSESSION or WM_ENDSESSION is
+//    ended, unless its window carries a shutdown block reason; then the
+//    system lists it, with the reason, on its "apps are preventing shutdown"
+//    screen and waits for it or for the user ("Application Shutdown Changes
+//    in Windows Vista"), so the answer must never wait for the core;
 //  - once WM_ENDSESSION(TRUE) has been answered, the process may be ended at
 //    any moment;
 //  - the Restart Manager shows no such screen; it ends an application that
 //    has not ended only when the installer asked it to (RmShutdown with
-//    RmForceShutdown), after HungAppTimeout, and otherwise leaves it running;
-//  - at a logoff or shutdown a window that does not answer the query counts
-//    as hung, and Windows' timeouts (HungAppTimeout, WaitToKillAppTimeout)
-//    decide when it is ended: the answer must never wait for the core.
+//    RmForceShutdown), after HungAppTimeout, and otherwise leaves it running.
 #ifndef CORVANE_RUNNER_END_SESSION_STEPS_H_
 #define CORVANE_RUNNER_END_SESSION_STEPS_H_
 

@@ -267,9 +267,8 @@ TEST_F(HostEndTest, TheQueryIsAnsweredWhileAReloadSwitchesOff) {
 
 // After a close at a height that ends the application, the core is switched
 // off while the window, hidden and marked as ending, still stands and
-// answers: a logoff meanwhile is answered at once (the core counts as
-// loaded, so the table has the reason set) and ends the process only once
-// the close's switch-off and exit are done, without a second switch-off.
+// answers: a logoff meanwhile is answered at once and ends the process only
+// once the close's switch-off and exit are done, without a second switch-off.
 TEST_F(HostEndTest, ALogoffDuringACloseWaitsForItsSwitchOffWithTheWindowStanding) {
   constexpr std::chrono::milliseconds kExitTime{1500};
   auto host = StartWithProxyOn(

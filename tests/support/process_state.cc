@@ -22,7 +22,10 @@ namespace testing {
 
 void ReopenCoreLibrary() {
   CoreLibrary::Unload();
-  TheCoreRecords().library.closed = false;
+  auto& records = TheCoreRecords().library;
+  std::lock_guard lock(records.last_unload_mutex);
+  records.closed = false;
+  records.last_unload_done.reset();
 }
 
 void ResetCoreSession() {
