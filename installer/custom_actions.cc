@@ -116,7 +116,7 @@ UINT CloseRunning(const InstallerSession& session) {
     log(L"Ended by force, not elevated and not ended when asked: " + Sessions(result.ended_by_force) + L".");
   }
   if (!result.not_endable.empty()) {
-    log(L"Not elevated and not ended when asked, but its process does not let Setup end it by force: " +
+    log(L"Not elevated and still running, but its process does not let Setup end it by force: " +
         Sessions(result.not_endable) + L".");
   }
   switch (result.outcome) {

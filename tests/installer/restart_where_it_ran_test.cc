@@ -179,8 +179,10 @@ TEST(RestartWhereItRanTest, ReadsOnlyTheInstalledCorvaneAndAStrictList) {
   const Case cases[] = {
       {program + L"|" + list, RestartData{program, {Noted(1, 100), Noted(2, 200, L"")}}},
       {program + L"|", RestartData{program, {}}},
-      {program + L"|4294967295:4294967295:S-1-5-18", RestartData{program, {Noted(4294967295, 4294967295, L"S-1-5-18")}}},
-      {L"\\\\server\\share\\CORVANE.EXE|1:100:", RestartData{L"\\\\server\\share\\CORVANE.EXE", {Noted(1, 100, L"")}}},
+      {program + L"|4294967295:4294967295:S-1-5-18",
+       RestartData{program, {Noted(4294967295, 4294967295, L"S-1-5-18")}}},
+      {L"\\\\server\\share\\CORVANE.EXE|1:100:",
+       RestartData{L"\\\\server\\share\\CORVANE.EXE", {Noted(1, 100, L"")}}},
       // The path ends at the first bar, whatever the list holds.
       {program + L"|C:\\Users\\Public\\evil.exe|1:100:", std::nullopt},
       {program + L"|1:100:S-1-5-21|C:\\evil.exe", std::nullopt},
