@@ -1,15 +1,9 @@
 #include "installer/close_data.h"
 
-#include <cwctype>
+#include "installer/program_path.h"
 
 namespace corvane {
 namespace {
-
-bool IsAbsolute(const std::wstring& path) {
-  const bool drive = path.size() >= 3 && std::iswalpha(path[0]) && path[1] == L':' && path[2] == L'\\';
-  const bool share = path.size() >= 3 && path[0] == L'\\' && path[1] == L'\\' && path[2] != L'\\';
-  return drive || share;
-}
 
 // A whole number within the bounds, digits only: "1 x", "+5", " 5" and
 // "5s" are none.
@@ -36,7 +30,7 @@ std::optional<CloseData> ReadCloseData(const std::wstring& text) {
   const size_t bar = text.find(L'|');
   CloseData data;
   data.program = text.substr(0, bar);
-  if (!IsAbsolute(data.program)) {
+  if (!IsAbsolutePath(data.program)) {
     return std::nullopt;
   }
   const std::optional<long> seconds = bar == std::wstring::npos ? std::nullopt : Seconds(text.substr(bar + 1));

@@ -31,9 +31,10 @@ namespace {
 constexpr wchar_t kNoteAction[] = L"NoteRunningCorvane";
 constexpr wchar_t kCloseAction[] = L"CloseRunningCorvane";
 constexpr wchar_t kRestartAction[] = L"RestartCorvane";
-// The restart's copy for an installation without rollback, which runs no
-// commit action; both take the same data.
-constexpr wchar_t kRestartNowAction[] = L"RestartCorvaneNow";
+// Where the looking action leaves the hosts it noted, for corvane.wxs to
+// put after the installed path in the restart's data. Private (not all
+// capitals), so no command line sets it.
+constexpr wchar_t kNotedProperty[] = L"CorvaneNotedHosts";
 constexpr wchar_t kRemoveAction[] = L"RemoveLogonTasks";
 // The export rundll32 is told to run; it finds the wide-character variant,
 // AskCorvaneToEndW, first.
@@ -114,6 +115,10 @@ UINT CloseRunning(const InstallerSession& session) {
   if (!result.ended_by_force.empty()) {
     log(L"Ended by force, not elevated and not ended when asked: " + Sessions(result.ended_by_force) + L".");
   }
+  if (!result.not_endable.empty()) {
+    log(L"Not elevated and still running, but its process does not let Setup end it by force: " +
+        Sessions(result.not_endable) + L".");
+  }
   switch (result.outcome) {
     case CloseOutcome::kNoneRunning:
       return ERROR_SUCCESS;
@@ -158,23 +163,21 @@ const wchar_t* Seen(ProcessImage image) {
 
 void NoteRunning(const InstallerSession& session) {
   const auto log = [&](const std::wstring& line) { session.Log(kNoteAction, line); };
-  RestartData data;
-  data.program = session.Property(L"INSTALLFOLDER") + L"corvane.exe";
-  const ProcessSightings sightings = ProcessesNamedLike(data.program);
+  const ProcessSightings sightings = ProcessesNamedLike(session.Property(L"INSTALLFOLDER") + L"corvane.exe");
   if (sightings.error != ERROR_SUCCESS) {
     log(L"Could not list the running processes (error " + std::to_wstring(sightings.error) +
         L"); Corvane will not be started again after the installation.");
   }
+  std::vector<NotedHost> noted;
   for (const ProcessSighting& process : sightings.processes) {
     log(L"corvane.exe runs as process " + std::to_wstring(process.process_id) + L" in session " +
         std::to_wstring(process.session_id) + L" for " + (process.user.empty() ? L"a user not told" : process.user) +
         L": " + Seen(process.image) + L".");
     if (process.image != ProcessImage::kOther) {
-      data.noted.push_back(NotedHost{process.session_id, process.process_id, process.user});
+      noted.push_back(NotedHost{process.session_id, process.process_id, process.user});
     }
   }
-  const std::wstring text = WriteRestartData(data);
-  if (!session.SetProperty(kRestartAction, text) || !session.SetProperty(kRestartNowAction, text)) {
+  if (!session.SetProperty(kNotedProperty, WriteNotedHosts(noted))) {
     log(L"Could not hand the list on; Corvane will not be started again after the installation.");
   }
 }
@@ -193,9 +196,11 @@ const wchar_t* Way(RestartWay way) {
 
 void Restart(const InstallerSession& session) {
   const auto log = [&](const std::wstring& line) { session.Log(kRestartAction, line); };
-  const std::optional<RestartData> data = ReadRestartData(session.Property(L"CustomActionData"));
+  const std::wstring given = session.Property(L"CustomActionData");
+  const std::optional<RestartData> data = ReadRestartData(given);
   if (!data) {
-    log(L"No list of where Corvane ran was handed on; none is started.");
+    log(L"The data handed on is not the installed corvane.exe and a list of where it ran: \"" + given +
+        L"\"; none is started.");
     return;
   }
   if (data->noted.empty()) {
@@ -233,8 +238,9 @@ void RemoveTasks(const InstallerSession& session) {
 }  // namespace corvane
 
 // Immediate, before the script, with the installing user's token: notes
-// where Corvane runs, for the restart at commit; it only looks, and never
-// fails the installation.
+// where Corvane runs, for the restart at commit, in CorvaneNotedHosts
+// (restart_where_it_ran.h); it only looks, and never fails the
+// installation.
 extern "C" UINT WINAPI NoteRunningCorvane(MSIHANDLE install) {
   const corvane::InstallerSession session(install);
   try {

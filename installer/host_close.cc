@@ -35,25 +35,27 @@ CloseResult CloseRunningHosts(HostProcesses& hosts, std::chrono::milliseconds pa
     result.outcome = CloseOutcome::kCannotAsk;
     return result;
   }
-  std::vector<RunningHost> to_force;
+  std::vector<RunningHost> not_ended;
   if (!awaited.empty()) {
-    for (RunningHost& host : hosts.WaitForEnd(awaited, patience)) {
-      (host.elevated ? result.still_running : to_force).push_back(std::move(host));
-    }
+    not_ended = hosts.WaitForEnd(awaited, patience);
   }
-  if (!result.still_running.empty()) {
+  if (std::any_of(not_ended.begin(), not_ended.end(), [](const RunningHost& host) { return host.elevated; })) {
+    result.still_running = std::move(not_ended);
     result.outcome = CloseOutcome::kStillRunning;
     return result;
   }
   for (const AskedHost& unasked : result.unasked) {
-    to_force.push_back(unasked.host);
+    not_ended.push_back(unasked.host);
   }
+  std::vector<RunningHost> to_force;
+  for (RunningHost& host : not_ended) {
+    (host.endable_by_force ? to_force : result.not_endable).push_back(std::move(host));
+  }
+  result.still_running = result.not_endable;
   if (!to_force.empty()) {
-    result.still_running = hosts.EndByForce(to_force);
+    const std::vector<RunningHost> survivors = hosts.EndByForce(to_force);
     for (const RunningHost& host : to_force) {
-      if (!Holds(result.still_running, host)) {
-        result.ended_by_force.push_back(host);
-      }
+      (Holds(survivors, host) ? result.still_running : result.ended_by_force).push_back(host);
     }
   }
   result.outcome = result.still_running.empty() ? CloseOutcome::kEnded : CloseOutcome::kStillRunning;

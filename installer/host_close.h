@@ -29,6 +29,10 @@ struct RunningHost {
   // their own, and were that enough to fail the close, any user could keep
   // every installation from completing again.
   bool elevated = true;
+  // Its process could be opened to end it. One whose owner denied that
+  // (even past the system's SeDebugPrivilege) is still held and asked:
+  // letting it pass as gone would let it keep its files in use.
+  bool endable_by_force = true;
 
   bool operator==(const RunningHost&) const = default;
 };
@@ -95,6 +99,11 @@ struct CloseResult {
   std::vector<AskedHost> unasked;
   // Unelevated hosts ended by force.
   std::vector<RunningHost> ended_by_force;
+  // Unelevated hosts that would have been ended by force, but could not be:
+  // they fail the close.
+  std::vector<RunningHost> not_endable;
+  // Every host still running when the close fails for one of them: the
+  // unelevated ones asked and not ended too, which are spared then.
   std::vector<RunningHost> still_running;
 };
 
@@ -104,7 +113,8 @@ struct CloseResult {
 // An elevated host that cannot be asked fails the close at once; one still
 // running after the wait fails it. Unelevated ones that have not ended by
 // then, or could not be asked, are ended by force, unless the close fails
-// anyway; one that outlasts that fails it too.
+// anyway; one that outlasts that, or cannot be ended by force, fails it
+// too.
 CloseResult CloseRunningHosts(HostProcesses& hosts, std::chrono::milliseconds patience);
 
 }  // namespace corvane

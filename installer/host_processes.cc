@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "installer/enabled_privileges.h"
 #include "installer/end_request.h"
 #include "installer/installed_processes.h"
 #include "installer/token_start.h"
@@ -48,8 +49,7 @@ DWORD Left(std::chrono::steady_clock::time_point deadline) {
 InstalledHostProcesses::InstalledHostProcesses(std::wstring program, EndRequestProgram request,
                                                std::chrono::milliseconds patience,
                                                std::function<void(const std::wstring&)> log)
-    : debug_({SE_DEBUG_NAME}),
-      program_(std::move(program)),
+    : program_(std::move(program)),
       request_(std::move(request)),
       patience_(patience),
       log_(std::move(log)) {}
@@ -69,14 +69,35 @@ std::vector<RunningHost> InstalledHostProcesses::Find() {
     if (sighting.image != ProcessImage::kProgram || HeldFor(RunningHost{sighting.process_id, sighting.session_id})) {
       continue;
     }
-    UniqueHandle process(
-        OpenProcess(SYNCHRONIZE | PROCESS_QUERY_LIMITED_INFORMATION | PROCESS_TERMINATE, FALSE, sighting.process_id));
-    if (!process) {
+    Held held{RunningHost{sighting.process_id, sighting.session_id}, {}, ERROR_SUCCESS, {}};
+    {
+      const EnabledPrivileges debug({SE_DEBUG_NAME});
+      held.process.reset(
+          OpenProcess(SYNCHRONIZE | PROCESS_QUERY_LIMITED_INFORMATION | PROCESS_TERMINATE, FALSE, sighting.process_id));
+      if (!held.process) {
+        held.open_error = GetLastError();
+        held.host.endable_by_force = false;
+        // Refused the right to end it, which its owner may deny: still held,
+        // waited for and asked, so that it cannot hide from the close.
+        if (held.open_error != ERROR_INVALID_PARAMETER) {
+          held.process.reset(OpenProcess(SYNCHRONIZE | PROCESS_QUERY_LIMITED_INFORMATION, FALSE, sighting.process_id));
+          if (!held.process) {
+            held.open_error = GetLastError();
+          }
+        }
+      }
+    }
+    if (!held.process && held.open_error == ERROR_INVALID_PARAMETER) {
       // Ended since it was listed: nothing left to ask.
       continue;
     }
-    const bool elevated = Elevated(process.get());
-    held_.push_back(Held{RunningHost{sighting.process_id, sighting.session_id, elevated}, std::move(process), {}});
+    // One whose token cannot be read counts as not elevated (host_close.h).
+    held.host.elevated = held.process && Elevated(held.process.get());
+    if (!held.host.endable_by_force) {
+      log_(L"Process " + Number(held.host.process_id) + L" may not be ended by force (error " +
+           Number(held.open_error) + L")" + (held.process ? L"" : L", nor waited for") + L".");
+    }
+    held_.push_back(std::move(held));
   }
   std::vector<RunningHost> found;
   for (const Held& held : held_) {
@@ -94,6 +115,11 @@ std::vector<AskedHost> InstalledHostProcesses::Ask(const std::vector<RunningHost
   for (const RunningHost& host : hosts) {
     Held* const held = HeldFor(host);
     if (held == nullptr) {
+      continue;
+    }
+    if (!held->process) {
+      asked.push_back(AskedHost{held->host, AskOutcome::kCannotAsk,
+                                L"its process could not be opened (error " + Number(held->open_error) + L")"});
       continue;
     }
     if (WaitForSingleObject(held->process.get(), 0) == WAIT_OBJECT_0) {
@@ -115,8 +141,10 @@ std::vector<AskedHost> InstalledHostProcesses::Ask(const std::vector<RunningHost
   const std::wstring folder = SystemFolder();
   for (auto& [held, token] : reachable) {
     const std::wstring arguments = WriteEndRequestArguments({held->host.process_id, patience_});
-    StartResult started =
-        StartWithToken(token.get(), request_.program, request_.command_line + L" " + arguments, folder);
+    // Leaving the installer's job where it may: a job's processes share its
+    // session (token_start.h).
+    StartResult started = StartWithToken(token.get(), request_.program, request_.command_line + L" " + arguments,
+                                         folder, JobBreakaway::kAskToLeave);
     if (!started.process) {
       asked.push_back(AskedHost{held->host, AskOutcome::kCannotAsk,
                                 L"the request to end could not be started in its logon session (" +
@@ -160,9 +188,11 @@ std::vector<RunningHost> InstalledHostProcesses::EndByForce(const std::vector<Ru
     if (held == nullptr) {
       continue;
     }
-    if (!TerminateProcess(held->process.get(), kEndedByInstaller) &&
-        WaitForSingleObject(held->process.get(), 0) != WAIT_OBJECT_0) {
-      log_(L"Could not end process " + Number(held->host.process_id) + L" (error " + Number(GetLastError()) + L").");
+    if (!TerminateProcess(held->process.get(), kEndedByInstaller)) {
+      const DWORD error = GetLastError();
+      if (WaitForSingleObject(held->process.get(), 0) != WAIT_OBJECT_0) {
+        log_(L"Could not end process " + Number(held->host.process_id) + L" (error " + Number(error) + L").");
+      }
     }
     ending.push_back(held);
   }

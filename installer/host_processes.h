@@ -17,7 +17,6 @@
 #include <vector>
 
 #include "base/unique_handle.h"
-#include "installer/enabled_privileges.h"
 #include "installer/host_close.h"
 
 namespace corvane {
@@ -55,6 +54,9 @@ class InstalledHostProcesses final : public HostProcesses {
   InstalledHostProcesses(const InstalledHostProcesses&) = delete;
   InstalledHostProcesses& operator=(const InstalledHostProcesses&) = delete;
 
+  // Opens each with the system's SeDebugPrivilege, enabled for the opens
+  // only: a user may deny everyone else access to a process of their own,
+  // which that privilege passes over.
   std::vector<RunningHost> Find() override;
   std::vector<AskedHost> Ask(const std::vector<RunningHost>& hosts) override;
   std::vector<RunningHost> WaitForEnd(const std::vector<RunningHost>& hosts,
@@ -64,16 +66,14 @@ class InstalledHostProcesses final : public HostProcesses {
  private:
   struct Held {
     RunningHost host;
+    // None where even an open to wait on it was refused.
     UniqueHandle process;
+    // Why the open to end it by force, or any open, was refused.
+    DWORD open_error = ERROR_SUCCESS;
     UniqueEndRequest request;
   };
 
   Held* HeldFor(const RunningHost& host);
-
-  // The system's SeDebugPrivilege, for as long as the hosts are held:
-  // a user may deny everyone else access to a process of their own, which
-  // that privilege passes over.
-  const EnabledPrivileges debug_;
   const std::wstring program_;
   const EndRequestProgram request_;
   const std::chrono::milliseconds patience_;

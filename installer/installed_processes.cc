@@ -32,8 +32,8 @@ ProcessImage ReadImage(DWORD process_id, const std::wstring& program) {
   return NamesProgram(path, program) ? ProcessImage::kProgram : ProcessImage::kOther;
 }
 
-// The listing's own account of the process's user, which a token that may
-// list the process always gets; its token's where the listing has none.
+// The listing's own account of the process's user; its token's where the
+// listing has none.
 std::wstring UserOf(const WTS_PROCESS_INFOW& process) {
   if (process.pUserSid != nullptr) {
     return SidText(process.pUserSid);

@@ -2,6 +2,8 @@
 
 #include <windows.h>
 
+#include <cwctype>
+
 namespace corvane {
 namespace {
 
@@ -44,6 +46,12 @@ bool NamesProgram(const std::wstring& action_path, const std::wstring& program) 
   }
   return CompareStringOrdinal(path.c_str(), static_cast<int>(path.size()), program.c_str(),
                               static_cast<int>(program.size()), TRUE) == CSTR_EQUAL;
+}
+
+bool IsAbsolutePath(const std::wstring& path) {
+  const bool drive = path.size() >= 3 && std::iswalpha(path[0]) && path[1] == L':' && path[2] == L'\\';
+  const bool share = path.size() >= 3 && path[0] == L'\\' && path[1] == L'\\' && path[2] != L'\\';
+  return drive || share;
 }
 
 }  // namespace corvane

@@ -1,4 +1,4 @@
-// Whether the path of a task's exec action names a given program.
+// Program paths as the installer's actions check and compare them.
 #ifndef CORVANE_INSTALLER_PROGRAM_PATH_H_
 #define CORVANE_INSTALLER_PROGRAM_PATH_H_
 
@@ -11,6 +11,11 @@ namespace corvane {
 // which the Task Scheduler accepts when it starts the task; a program that
 // is only named, or found through a relative path, does not count.
 bool NamesProgram(const std::wstring& action_path, const std::wstring& program);
+
+// A drive's full path ("C:\…") or a share's ("\\server\…"): a relative
+// one would be resolved against whatever folder the process that uses it
+// runs in.
+bool IsAbsolutePath(const std::wstring& path);
 
 }  // namespace corvane
 

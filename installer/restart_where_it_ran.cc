@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cwchar>
 
+#include "installer/program_path.h"
 #include "installer/program_tasks.h"
 
 namespace corvane {
@@ -10,15 +11,34 @@ namespace {
 
 constexpr wchar_t kSeparator = L'|';
 
-bool Digits(const std::wstring& text) {
-  return !text.empty() && text.size() <= 10 &&
-         std::all_of(text.begin(), text.end(), [](wchar_t c) { return c >= L'0' && c <= L'9'; });
+constexpr wchar_t kProgramName[] = L"corvane.exe";
+
+// A process or session id: digits only, and no more than a DWORD holds.
+std::optional<unsigned long> Id(const std::wstring& text) {
+  if (text.empty() || text.size() > 10 ||
+      !std::all_of(text.begin(), text.end(), [](wchar_t c) { return c >= L'0' && c <= L'9'; })) {
+    return std::nullopt;
+  }
+  const unsigned long long value = std::wcstoull(text.c_str(), nullptr, 10);
+  if (value > 0xFFFFFFFFull) {
+    return std::nullopt;
+  }
+  return static_cast<unsigned long>(value);
 }
 
 bool SidText(const std::wstring& text) {
   return text.empty() || (text.size() > 2 && text.compare(0, 2, L"S-") == 0 &&
                           std::all_of(text.begin() + 2, text.end(),
                                       [](wchar_t c) { return (c >= L'0' && c <= L'9') || c == L'-'; }));
+}
+
+bool NamesCorvane(const std::wstring& program) {
+  const size_t slash = program.find_last_of(L'\\');
+  if (!IsAbsolutePath(program) || slash == std::wstring::npos) {
+    return false;
+  }
+  const std::wstring name = program.substr(slash + 1);
+  return CompareStringOrdinal(name.c_str(), static_cast<int>(name.size()), kProgramName, -1, TRUE) == CSTR_EQUAL;
 }
 
 std::optional<NotedHost> ReadNoted(const std::wstring& text) {
@@ -30,11 +50,12 @@ std::optional<NotedHost> ReadNoted(const std::wstring& text) {
   const std::wstring session = text.substr(0, first);
   const std::wstring process = text.substr(first + 1, second - first - 1);
   std::wstring user = text.substr(second + 1);
-  if (!Digits(session) || !Digits(process) || !SidText(user)) {
+  const std::optional<unsigned long> session_id = Id(session);
+  const std::optional<unsigned long> process_id = Id(process);
+  if (!session_id || !process_id || !SidText(user)) {
     return std::nullopt;
   }
-  return NotedHost{std::wcstoul(session.c_str(), nullptr, 10), std::wcstoul(process.c_str(), nullptr, 10),
-                   std::move(user)};
+  return NotedHost{*session_id, *process_id, std::move(user)};
 }
 
 const wchar_t* Unstarted(LogonTaskState task) {
@@ -52,21 +73,29 @@ const wchar_t* Unstarted(LogonTaskState task) {
 
 }  // namespace
 
-std::wstring WriteRestartData(const RestartData& data) {
-  std::wstring text = data.program;
-  for (const NotedHost& host : data.noted) {
-    text += kSeparator + std::to_wstring(host.session_id) + L":" + std::to_wstring(host.process_id) + L":" + host.user;
+std::wstring WriteNotedHosts(const std::vector<NotedHost>& noted) {
+  std::wstring text;
+  for (const NotedHost& host : noted) {
+    text += (text.empty() ? L"" : std::wstring(1, kSeparator)) + std::to_wstring(host.session_id) + L":" +
+            std::to_wstring(host.process_id) + L":" + host.user;
   }
   return text;
 }
 
 std::optional<RestartData> ReadRestartData(const std::wstring& text) {
-  RestartData data;
-  size_t start = text.find(kSeparator);
-  data.program = text.substr(0, start);
-  if (data.program.empty()) {
+  const size_t bar = text.find(kSeparator);
+  if (bar == std::wstring::npos) {
     return std::nullopt;
   }
+  RestartData data;
+  data.program = text.substr(0, bar);
+  if (!NamesCorvane(data.program)) {
+    return std::nullopt;
+  }
+  if (bar + 1 == text.size()) {
+    return data;
+  }
+  size_t start = bar;
   while (start != std::wstring::npos) {
     const size_t end = text.find(kSeparator, start + 1);
     const std::optional<NotedHost> noted =
@@ -116,7 +145,13 @@ std::vector<SessionRestart> RestartWhereItRan(const std::vector<NotedHost>& note
         } else if (system.CorvaneAppears(first.session_id)) {
           restart.way = RestartWay::kLogonTask;
         } else {
-          restart.reason = L"the logon task ran, but Corvane did not appear there";
+          system.StopLogonTaskRun(first.session_id);
+          if (system.Look(first.session_id, processes).corvane_runs) {
+            restart.way = RestartWay::kLogonTask;
+            restart.reason = L"Corvane appeared there only as the task's run was stopped";
+          } else {
+            restart.reason = L"the logon task ran, but Corvane did not appear there";
+          }
         }
       } else {
         restart.reason = Unstarted(*task);

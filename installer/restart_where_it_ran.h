@@ -35,10 +35,16 @@ struct RestartData {
   bool operator==(const RestartData&) const = default;
 };
 
-// "<program>|<session>:<process>:<user>|…": a path holds no "|", a SID
-// string no ":".
-std::wstring WriteRestartData(const RestartData& data);
-// Nothing when the text is not of that form.
+// The hosts as the looking action hands them on, "<session>:<process>:<user>"
+// each, joined by "|" (a SID string holds no ":" and neither holds a "|").
+std::wstring WriteNotedHosts(const std::vector<NotedHost>& noted);
+// What the restart is handed: "<program>|<noted hosts>". The program path
+// is the package's own, formatted from the install folder; only the list
+// comes from the looking action, which runs with the installing user's
+// token in a process that user may tamper with. So the path ends at the
+// first "|", and nothing is read when it is not an absolute path to a
+// corvane.exe or any entry of the list is not strictly two numbers and a
+// SID string (or none).
 std::optional<RestartData> ReadRestartData(const std::wstring& text);
 
 enum class LogonTaskState {
@@ -86,6 +92,10 @@ class RestartSystem {
   // wait: a run the Task Scheduler accepted may still start nothing there
   // (the task's conditions, another session's user, a start that failed).
   virtual bool CorvaneAppears(unsigned long session) = 0;
+  // Stops the last run of the logon task in the session, where it still
+  // runs, so that a Corvane it starts late does not come up beside one the
+  // token starts (the second would hand over to it and raise its window).
+  virtual void StopLogonTaskRun(unsigned long session) = 0;
   // Starts the installed executable with "--tray" as the session's user,
   // elevated; the system's error, ERROR_SUCCESS when it started.
   virtual DWORD StartAsSessionUser(unsigned long session) = 0;
@@ -115,8 +125,8 @@ struct SessionRestart {
 // shape is runnable (how the user's Corvane always starts), as long as
 // Corvane is then seen running there; and the session user's elevated
 // token where there is none, the task could not be run or started nothing
-// (so that a user who turned the start at logon off still gets back the
-// Corvane that ran).
+// by the time its run was stopped (so that a user who turned the start at
+// logon off still gets back the Corvane that ran).
 std::vector<SessionRestart> RestartWhereItRan(const std::vector<NotedHost>& noted, RestartSystem& system);
 
 }  // namespace corvane

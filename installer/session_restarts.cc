@@ -115,7 +115,27 @@ HRESULT SessionRestarts::RunLogonTask(unsigned long session) {
   }
   VARIANT no_parameters;
   VariantInit(&no_parameters);
-  return task_->RunEx(no_parameters, kRunUseSessionId, static_cast<LONG>(session), nullptr, nullptr);
+  run_.Reset();
+  return task_->RunEx(no_parameters, kRunUseSessionId, static_cast<LONG>(session), nullptr, run_.GetAddressOf());
+}
+
+void SessionRestarts::StopLogonTaskRun(unsigned long session) {
+  if (!run_) {
+    return;
+  }
+  const ComPtr<IRunningTask> run = std::move(run_);
+  const HRESULT stopped = run->Stop();
+  if (FAILED(stopped)) {
+    log_(L"Could not stop the logon task's run in session " + std::to_wstring(session) + L" (" +
+         ResultCode(stopped) + L").");
+    return;
+  }
+  const auto deadline = std::chrono::steady_clock::now() + kStopWait;
+  TASK_STATE state = TASK_STATE_RUNNING;
+  while (SUCCEEDED(run->Refresh()) && SUCCEEDED(run->get_State(&state)) && state == TASK_STATE_RUNNING &&
+         std::chrono::steady_clock::now() < deadline) {
+    std::this_thread::sleep_for(kAppearancePoll);
+  }
 }
 
 DWORD SessionRestarts::StartAsSessionUser(unsigned long session) {

@@ -25,6 +25,8 @@ namespace corvane {
 // the action within moments of accepting the run, but a loaded machine at
 // the end of an installation may take a while.
 inline constexpr std::chrono::milliseconds kAppearanceWait{15000};
+// How long a stopped run of the logon task gets to be over.
+inline constexpr std::chrono::milliseconds kStopWait{5000};
 
 class SessionRestarts final : public RestartSystem {
  public:
@@ -43,6 +45,9 @@ class SessionRestarts final : public RestartSystem {
   // Looks for the installed executable in the session until it runs there
   // or kAppearanceWait has passed.
   bool CorvaneAppears(unsigned long session) override;
+  // Waits, bounded, for the stopped run to be over, so that a Corvane the
+  // stop ends is gone before the restart looks again.
+  void StopLogonTaskRun(unsigned long session) override;
   DWORD StartAsSessionUser(unsigned long session) override;
 
  private:
@@ -50,6 +55,8 @@ class SessionRestarts final : public RestartSystem {
   const InstallerLog log_;
   RootFolderConnection connection_;
   Microsoft::WRL::ComPtr<IRegisteredTask> task_;
+  // The last run RunEx handed back; none where it handed none back.
+  Microsoft::WRL::ComPtr<IRunningTask> run_;
 };
 
 }  // namespace corvane

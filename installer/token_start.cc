@@ -96,16 +96,23 @@ StartResult StartWithToken(HANDLE token, const std::wstring& program, std::wstri
                                 environment.get(), folder.empty() ? nullptr : folder.c_str(), &startup, &started);
   };
   BOOL created = start();
-  // A job that does not allow breaking away refuses the flag with this
-  // error ("CreateProcess", CREATE_BREAKAWAY_FROM_JOB); then inside it.
+  bool retried_in_job = false;
+  // A breakaway needs a job that allows it (JOB_OBJECT_LIMIT_BREAKAWAY_OK,
+  // "Process Creation Flags"); where the job does not, this is the error
+  // Windows returns in practice, and the program starts inside the job. The
+  // same error may have another cause, which the start inside the job then
+  // meets again and reports.
   if (!created && (flags & CREATE_BREAKAWAY_FROM_JOB) != 0 && GetLastError() == ERROR_ACCESS_DENIED) {
     flags &= ~static_cast<DWORD>(CREATE_BREAKAWAY_FROM_JOB);
+    retried_in_job = true;
     created = start();
     result.stayed_in_job = created != FALSE;
   }
   if (!created) {
     result.error = GetLastError();
-    result.failed_step = L"the process could not be created";
+    result.failed_step = retried_in_job ? L"the process could not be created, neither leaving the installer's job "
+                                          L"(access denied) nor inside it"
+                                        : L"the process could not be created";
     return result;
   }
   const UniqueHandle thread(started.hThread);

@@ -39,8 +39,10 @@ TokenResult ElevatedSessionToken(unsigned long session);
 std::wstring SessionUser(unsigned long session);
 
 // Whether a program started in a job object may leave it. The custom
-// action's server may run in a job that ends its processes with it; a
-// program meant to outlive the installation asks to break away.
+// action's server may run in a job that ends its processes with it, and
+// whose processes must all run in its session ("CreateJobObjectW"); a
+// program meant to outlive the installation, or started in another
+// session, asks to break away.
 enum class JobBreakaway { kStay, kAskToLeave };
 
 struct StartResult {
@@ -48,8 +50,8 @@ struct StartResult {
   DWORD error = ERROR_SUCCESS;
   // Which step failed, for the log; empty when it started.
   const wchar_t* failed_step = L"";
-  // Whether a breakaway asked for was refused, and the program started in
-  // the job instead.
+  // Whether a breakaway asked for failed with ERROR_ACCESS_DENIED, and the
+  // program started in the job instead.
   bool stayed_in_job = false;
 };
 

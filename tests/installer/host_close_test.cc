@@ -92,6 +92,11 @@ TEST(HostCloseTest, DecidesFromWhatIsFoundAndWhatEnds) {
   const AskedHost not_started{other_session, AskOutcome::kCannotAsk,
                               L"the request to end could not be started in its logon session (error 1314)"};
   const AskedHost unelevated_no_token{unelevated, AskOutcome::kCannotAsk, L"its token could not be opened (error 5)"};
+  // Its owner denied the right to end it, which the system's SeDebugPrivilege
+  // did not pass over.
+  const RunningHost unendable{400, 4, /*elevated=*/false, /*endable_by_force=*/false};
+  const AskedHost unendable_asked{unendable, AskOutcome::kAsked, {}};
+  const AskedHost unendable_unopened{unendable, AskOutcome::kCannotAsk, L"its process could not be opened (error 5)"};
   struct Case {
     const char* what;
     std::vector<RunningHost> running;
@@ -104,6 +109,7 @@ TEST(HostCloseTest, DecidesFromWhatIsFoundAndWhatEnds) {
     std::vector<RunningHost> still_running{};
     std::vector<RunningHost> ended_by_force{};
     std::vector<RunningHost> survive_force{};
+    std::vector<RunningHost> not_endable{};
   };
   const Case cases[] = {
       {"nothing running", {}, {}, {}, CloseOutcome::kNoneRunning, "find;"},
@@ -135,12 +141,22 @@ TEST(HostCloseTest, DecidesFromWhatIsFoundAndWhatEnds) {
       {"an unelevated one alone that cannot be asked is forced without a wait", {unelevated}, {unelevated_no_token},
        {}, CloseOutcome::kEnded, "find;ask 300;force 300;", {}, {}, {}, {unelevated}},
       // The installation fails anyway: nobody is ended for nothing.
+      // ...and the log still names the one it spared.
       {"an elevated one that never ends spares the unelevated", {here, unelevated}, {here_asked, unelevated_asked},
-       {here, unelevated}, CloseOutcome::kStillRunning, "find;ask 100,300;wait 100,300 5000;", {}, {}, {here}},
+       {here, unelevated}, CloseOutcome::kStillRunning, "find;ask 100,300;wait 100,300 5000;", {}, {},
+       {here, unelevated}},
       {"an elevated one that cannot be asked spares the unelevated", {here, unelevated},
        {no_token, unelevated_no_token}, {}, CloseOutcome::kCannotAsk, "find;ask 100,300;", {}, {no_token}},
       {"one that outlasts its end by force fails the close", {unelevated}, {unelevated_asked}, {unelevated},
        CloseOutcome::kStillRunning, "find;ask 300;wait 300 5000;force 300;", {}, {}, {unelevated}, {}, {unelevated}},
+      {"an unelevated one that may not be ended by force and never ends fails the close", {unendable, unelevated},
+       {unendable_asked, unelevated_asked}, {unendable, unelevated}, CloseOutcome::kStillRunning,
+       "find;ask 400,300;wait 400,300 5000;force 300;", {}, {}, {unendable}, {unelevated}, {}, {unendable}},
+      {"an unelevated one that ends when asked need not be endable by force", {unendable}, {unendable_asked}, {},
+       CloseOutcome::kEnded, "find;ask 400;wait 400 5000;"},
+      {"an unelevated one that could not even be opened to wait on fails the close", {unendable},
+       {unendable_unopened}, {}, CloseOutcome::kStillRunning, "find;ask 400;", {}, {}, {unendable}, {}, {},
+       {unendable}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -154,6 +170,7 @@ TEST(HostCloseTest, DecidesFromWhatIsFoundAndWhatEnds) {
     EXPECT_EQ(result.cannot_ask, c.cannot_ask);
     EXPECT_EQ(result.still_running, c.still_running);
     EXPECT_EQ(result.ended_by_force, c.ended_by_force);
+    EXPECT_EQ(result.not_endable, c.not_endable);
     EXPECT_EQ(hosts.calls(), c.calls);
   }
 }

@@ -12,7 +12,9 @@
 #   - where Corvane runs is noted before the script, and it is started again
 #     at commit, or at the end of the script where rollback is disabled,
 #     never at an uninstall, unless RESTART_CORVANE (1 by default) says
-#     otherwise;
+#     otherwise; the program the restart starts is formatted by the package
+#     itself, after the noting and before the script, and only the list of
+#     noted hosts comes from the noting action;
 #   - the logon tasks go at commit, or at once where rollback is disabled.
 #   package_tables.sh <folder of make_test_packages.sh>
 set -euo pipefail
@@ -26,8 +28,9 @@ fail() {
 }
 
 # Rows of a table, without the three header lines, with its fields
-# separated by "|" (a tab in IFS would fold empty fields away).
-rows() { msiinfo export "$msi" "$1" | tail -n +4 | tr -d '\r' | tr '\t' '|'; }
+# separated by "|" (a tab in IFS would fold empty fields away), or by $2
+# where a field may hold a "|".
+rows() { msiinfo export "$msi" "$1" | tail -n +4 | tr -d '\r' | tr '\t' "${2:-|}"; }
 
 # -1, 0 or 1 as version $1 is below, equal to or above $2 (three fields).
 compare() {
@@ -76,9 +79,14 @@ while IFS='|' read -r _ minimum maximum _ attributes _ property; do
   echo "Upgrade row $property: $minimum to $maximum, attributes $attributes"
 done < <(rows Upgrade)
 
-declare -A sequence type
+declare -A sequence type source target
 while IFS='|' read -r action _ number; do sequence[$action]=$number; done < <(rows InstallExecuteSequence)
-while IFS='|' read -r action kind _; do type[$action]=$kind; done < <(rows CustomAction)
+unit=$'\037'
+while IFS=$unit read -r action kind from to _; do
+  type[$action]=$kind
+  source[$action]=$from
+  target[$action]=$to
+done < <(rows CustomAction "$unit")
 
 before() { [ -n "${sequence[$1]:-}" ] && [ -n "${sequence[$2]:-}" ] && [ "${sequence[$1]}" -lt "${sequence[$2]}" ]; }
 # In-script 0x400, rollback 0x100, commit 0x200, no impersonation 0x800.
@@ -126,11 +134,26 @@ for restart in RestartCorvane RestartCorvaneNow NoteRunningCorvane; do
   grep -q "^$restart|NOT REMOVE=\"ALL\" AND RESTART_CORVANE=\"1\"\|^$restart|.* AND NOT REMOVE=\"ALL\" AND RESTART_CORVANE=\"1\"" <<<"$conditions" ||
     fail "$restart may run at an uninstall, or without RESTART_CORVANE"
 done
+# Type 51 sets a property from a formatted value; none of the in-script
+# bits (0x400, with 0x100 and 0x200), so at once, outside the script (wixl
+# adds 0x800, which means nothing there).
+for restart in RestartCorvane RestartCorvaneNow; do
+  setter=Set${restart}Data
+  [ -n "${type[$setter]:-}" ] && [ $((${type[$setter]} & 0x73F)) -eq 51 ] ||
+    fail "$setter does not set a property, immediately (type ${type[$setter]:-none})"
+  [ "${source[$setter]:-}" = "$restart" ] || fail "$setter sets ${source[$setter]:-nothing}, not $restart's data"
+  [ "${target[$setter]:-}" = '[INSTALLFOLDER]corvane.exe|[CorvaneNotedHosts]' ] ||
+    fail "$restart's data is not the installed path and the noted hosts: ${target[$setter]:-none}"
+  before NoteRunningCorvane "$setter" || fail "$setter does not come after NoteRunningCorvane"
+  before "$setter" InstallInitialize || fail "$setter does not come before the script"
+  grep -q "^$setter|.* AND NOT REMOVE=\"ALL\" AND RESTART_CORVANE=\"1\"|" <<<"$conditions" ||
+    fail "$setter runs without the noting"
+done
 grep -q '^RestartCorvane|.*AND NOT RollbackDisabled|' <<<"$conditions" ||
   fail "RestartCorvane is not kept for an installation with rollback"
 grep -q '^RestartCorvaneNow|.*AND RollbackDisabled|' <<<"$conditions" ||
   fail "RestartCorvaneNow is not kept for an installation without rollback"
-for action in NoteRunningCorvane InstallInitialize RemoveExistingProducts CloseRunningCorvane RemoveFiles InstallFiles \
+for action in NoteRunningCorvane SetRestartCorvaneData SetRestartCorvaneNowData InstallInitialize RemoveExistingProducts CloseRunningCorvane RemoveFiles InstallFiles \
   RestartCorvane RestartCorvaneNow RemoveLogonTasks RemoveLogonTasksNow; do
   echo "$action: sequence ${sequence[$action]:-none}, type ${type[$action]:-standard}"
 done

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -22,8 +23,9 @@ NotedHost Noted(unsigned long session, unsigned long process, const wchar_t* use
 // Sessions, the logon task and the users' tokens as a script says: what
 // `Look` finds in each session, who is logged on there (the noted user,
 // kUser, unless the script says otherwise), the task's state, whether a
-// run of it fails or starts nothing there, whether a start with the
-// session's token fails. Every call is written down.
+// run of it fails or starts nothing there (or only by the time its run is
+// stopped), whether a start with the session's token fails. Every call is
+// written down.
 class ScriptedSystem final : public RestartSystem {
  public:
   std::map<unsigned long, SessionNow> sessions;
@@ -31,6 +33,7 @@ class ScriptedSystem final : public RestartSystem {
   LogonTaskState task = LogonTaskState::kRunnable;
   HRESULT task_run = S_OK;
   bool appears = true;
+  bool appears_once_stopped = false;
   DWORD token_start = ERROR_SUCCESS;
   std::string calls;
 
@@ -40,7 +43,9 @@ class ScriptedSystem final : public RestartSystem {
       calls += " " + std::to_string(process);
     }
     calls += " );";
-    return sessions[session];
+    SessionNow now = sessions[session];
+    now.corvane_runs = now.corvane_runs || (appears_once_stopped && stopped_.count(session) != 0);
+    return now;
   }
   std::wstring SessionUser(unsigned long session) override {
     calls += "user " + std::to_string(session) + ";";
@@ -59,10 +64,17 @@ class ScriptedSystem final : public RestartSystem {
     calls += "appears " + std::to_string(session) + ";";
     return appears;
   }
+  void StopLogonTaskRun(unsigned long session) override {
+    calls += "stop task " + std::to_string(session) + ";";
+    stopped_.insert(session);
+  }
   DWORD StartAsSessionUser(unsigned long session) override {
     calls += "token " + std::to_string(session) + ";";
     return token_start;
   }
+
+ private:
+  std::set<unsigned long> stopped_;
 };
 
 TEST(RestartWhereItRanTest, StartsCorvaneOnceInEachSessionWhereItRan) {
@@ -89,7 +101,17 @@ TEST(RestartWhereItRanTest, StartsCorvaneOnceInEachSessionWhereItRan) {
        "look 1 ( 100 );user 1;task;token 1;", [](ScriptedSystem& s) { s.task = LogonTaskState::kNoneOfItsShape; }},
       {"the task ran but started nothing there", {Noted(1, 100)},
        {{1, RestartWay::kSessionToken, L"the logon task ran, but Corvane did not appear there"}},
-       "look 1 ( 100 );user 1;task;run task 1;appears 1;token 1;", [](ScriptedSystem& s) { s.appears = false; }},
+       "look 1 ( 100 );user 1;task;run task 1;appears 1;stop task 1;look 1 ( 100 );token 1;",
+       [](ScriptedSystem& s) { s.appears = false; }},
+      // Late, in the moment before the run was stopped: a start with the
+      // token now would only hand over to it and raise its window.
+      {"the task's Corvane comes up only as its run is stopped", {Noted(1, 100)},
+       {{1, RestartWay::kLogonTask, L"Corvane appeared there only as the task's run was stopped"}},
+       "look 1 ( 100 );user 1;task;run task 1;appears 1;stop task 1;look 1 ( 100 );",
+       [](ScriptedSystem& s) {
+         s.appears = false;
+         s.appears_once_stopped = true;
+       }},
       // Logged off during the installation, and someone else logged on to
       // a session of the same number since.
       {"another user is logged on there now", {Noted(1, 100), Noted(2, 200)},
@@ -139,16 +161,66 @@ TEST(RestartWhereItRanTest, StartsCorvaneOnceInEachSessionWhereItRan) {
 }
 
 TEST(RestartWhereItRanTest, TheListReadsBackAsItWasWritten) {
-  const RestartData data{L"C:\\Program Files\\Corvane\\corvane.exe", {Noted(1, 100), Noted(2, 200, L"")}};
-  EXPECT_EQ(WriteRestartData(data), L"C:\\Program Files\\Corvane\\corvane.exe|1:100:S-1-5-21-1-2-3-1001|2:200:");
-  EXPECT_EQ(ReadRestartData(WriteRestartData(data)), data);
-  const RestartData none{L"C:\\Corvane\\corvane.exe", {}};
-  EXPECT_EQ(ReadRestartData(WriteRestartData(none)), none);
-  for (const wchar_t* broken : {L"", L"|1:100", L"C:\\corvane.exe|1", L"C:\\corvane.exe|1:", L"C:\\corvane.exe|x:1",
-                                L"C:\\corvane.exe|1:100", L"C:\\corvane.exe|1:2:3",
-                                L"C:\\corvane.exe|1:2:S-1:4", L"C:\\corvane.exe|1:2:x", L"C:\\corvane.exe|:2:",
-                                L"C:\\corvane.exe|99999999999:2:", L"C:\\corvane.exe|"}) {
-    EXPECT_FALSE(ReadRestartData(broken).has_value()) << ::testing::PrintToString(std::wstring(broken));
+  const std::vector<NotedHost> noted{Noted(1, 100), Noted(2, 200, L"")};
+  EXPECT_EQ(WriteNotedHosts(noted), L"1:100:S-1-5-21-1-2-3-1001|2:200:");
+  EXPECT_EQ(WriteNotedHosts({}), L"");
+}
+
+// What the restart reads from "[INSTALLFOLDER]corvane.exe|[CorvaneNotedHosts]":
+// the list may have been written by a process the installing user tampered
+// with, the path may not.
+TEST(RestartWhereItRanTest, ReadsOnlyTheInstalledCorvaneAndAStrictList) {
+  const std::wstring program = L"C:\\Program Files\\Corvane\\corvane.exe";
+  const std::wstring list = WriteNotedHosts({Noted(1, 100), Noted(2, 200, L"")});
+  struct Case {
+    std::wstring text;
+    std::optional<RestartData> read;
+  };
+  const Case cases[] = {
+      {program + L"|" + list, RestartData{program, {Noted(1, 100), Noted(2, 200, L"")}}},
+      {program + L"|", RestartData{program, {}}},
+      {program + L"|4294967295:4294967295:S-1-5-18",
+       RestartData{program, {Noted(4294967295, 4294967295, L"S-1-5-18")}}},
+      {L"\\\\server\\share\\CORVANE.EXE|1:100:",
+       RestartData{L"\\\\server\\share\\CORVANE.EXE", {Noted(1, 100, L"")}}},
+      // The path ends at the first bar, whatever the list holds.
+      {program + L"|C:\\Users\\Public\\evil.exe|1:100:", std::nullopt},
+      {program + L"|1:100:S-1-5-21|C:\\evil.exe", std::nullopt},
+      // Not the installed corvane.exe.
+      {L"C:\\Users\\Public\\evil.exe|1:100:", std::nullopt},
+      {L"C:\\Corvane\\corvane.exe.bat|1:100:", std::nullopt},
+      {L"C:\\Corvane\\notcorvane.exe|1:100:", std::nullopt},
+      {L"corvane.exe|1:100:", std::nullopt},
+      {L"Corvane\\corvane.exe|1:100:", std::nullopt},
+      {L"\\corvane.exe|1:100:", std::nullopt},
+      {L"C:corvane.exe|1:100:", std::nullopt},
+      {L"|1:100:", std::nullopt},
+      {L"", std::nullopt},
+      // The list as the data had it before: no bar after the path.
+      {program, std::nullopt},
+      // Entries that are not two ids and a SID string.
+      {program + L"|1", std::nullopt},
+      {program + L"|1:", std::nullopt},
+      {program + L"|1:100", std::nullopt},
+      {program + L"|x:1:", std::nullopt},
+      {program + L"|:2:", std::nullopt},
+      {program + L"|1::", std::nullopt},
+      {program + L"| 1:2:", std::nullopt},
+      {program + L"|+1:2:", std::nullopt},
+      {program + L"|1:2:3", std::nullopt},
+      {program + L"|1:2:x", std::nullopt},
+      {program + L"|1:2:S-", std::nullopt},
+      {program + L"|1:2:S-1:4", std::nullopt},
+      {program + L"|1:2:S-1-5 ", std::nullopt},
+      {program + L"|1:2:S-1-5-18]", std::nullopt},
+      {program + L"|4294967296:2:", std::nullopt},
+      {program + L"|99999999999:2:", std::nullopt},
+      {program + L"|1:100:|", std::nullopt},
+      {program + L"||1:100:", std::nullopt},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::PrintToString(c.text));
+    EXPECT_EQ(ReadRestartData(c.text), c.read);
   }
 }
 
