@@ -142,7 +142,7 @@ for restart in RestartCorvane RestartCorvaneNow; do
   [ -n "${type[$setter]:-}" ] && [ $((${type[$setter]} & 0x73F)) -eq 51 ] ||
     fail "$setter does not set a property, immediately (type ${type[$setter]:-none})"
   [ "${source[$setter]:-}" = "$restart" ] || fail "$setter sets ${source[$setter]:-nothing}, not $restart's data"
-  [ "${target[$setter]:-}" = '[INSTALLFOLDER]corvane.exe|[CorvaneNotedHosts]' ] ||
+  [ "${target[$setter]:-}" = '[#corvane.exe]|[CorvaneNotedHosts]' ] ||
     fail "$restart's data is not the installed path and the noted hosts: ${target[$setter]:-none}"
   before NoteRunningCorvane "$setter" || fail "$setter does not come after NoteRunningCorvane"
   before "$setter" InstallInitialize || fail "$setter does not come before the script"
