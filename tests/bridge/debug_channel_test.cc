@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "tests/support/channel_test.h"
+#include "tests/support/debug_string.h"
 #include "core/library_loader.h"
 
 namespace corvane::testing {
@@ -87,34 +88,15 @@ std::vector<DebugLine> RunChildUnderDebugger() {
     }
     DWORD continuation = DBG_CONTINUE;
 
+    CloseDebugEventFiles(event);
     switch (event.dwDebugEventCode) {
       case OUTPUT_DEBUG_STRING_EVENT: {
-        const auto& info = event.u.DebugString;
-        const size_t unit = info.fUnicode ? sizeof(wchar_t) : 1;
-        std::vector<char> bytes(info.nDebugStringLength * unit);
-        SIZE_T read = 0;
-        ReadProcessMemory(process.hProcess, info.lpDebugStringData, bytes.data(), bytes.size(), &read);
-        std::wstring line;
-        if (info.fUnicode) {
-          line.assign(reinterpret_cast<const wchar_t*>(bytes.data()), read / sizeof(wchar_t));
-        } else {
-          const int size = MultiByteToWideChar(CP_ACP, 0, bytes.data(), static_cast<int>(read), nullptr, 0);
-          line.resize(static_cast<size_t>(size));
-          MultiByteToWideChar(CP_ACP, 0, bytes.data(), static_cast<int>(read), line.data(), size);
-        }
-        while (!line.empty() && line.back() == L'\0') line.pop_back();
-        lines.push_back({line, info.fUnicode != 0});
+        const DebugString string = ReadDebugString(process.hProcess, event.u.DebugString);
+        lines.push_back({string.text, string.unicode});
         break;
       }
       case EXCEPTION_DEBUG_EVENT:
-
         continuation = DBG_EXCEPTION_NOT_HANDLED;
-        break;
-      case CREATE_PROCESS_DEBUG_EVENT:
-        CloseHandle(event.u.CreateProcessInfo.hFile);
-        break;
-      case LOAD_DLL_DEBUG_EVENT:
-        CloseHandle(event.u.LoadDll.hFile);
         break;
       case EXIT_PROCESS_DEBUG_EVENT:
         running = false;

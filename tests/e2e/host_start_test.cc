@@ -17,6 +17,7 @@
 #include "base/instance_names.h"
 #include "base/unique_handle.h"
 #include "tests/e2e/host_process.h"
+#include "tests/support/debug_string.h"
 #include "tests/support/environment.h"
 
 namespace corvane::testing {
@@ -281,13 +282,10 @@ class DebugOutputOf {
         continue;
       }
       DWORD continuation = DBG_CONTINUE;
+      CloseDebugEventFiles(event);
       switch (event.dwDebugEventCode) {
         case CREATE_PROCESS_DEBUG_EVENT:
           process = event.u.CreateProcessInfo.hProcess;
-          CloseHandle(event.u.CreateProcessInfo.hFile);
-          break;
-        case LOAD_DLL_DEBUG_EVENT:
-          CloseHandle(event.u.LoadDll.hFile);
           break;
         case EXCEPTION_DEBUG_EVENT:
           // The attach's own breakpoint is the debugger's; any other
@@ -297,17 +295,10 @@ class DebugOutputOf {
           }
           break;
         case OUTPUT_DEBUG_STRING_EVENT: {
-          const auto& info = event.u.DebugString;
-          const size_t unit = info.fUnicode ? sizeof(wchar_t) : 1;
-          std::vector<char> bytes(info.nDebugStringLength * unit);
-          SIZE_T read = 0;
-          ReadProcessMemory(process, info.lpDebugStringData, bytes.data(), bytes.size(), &read);
           std::string line;
-          for (size_t at = 0; at + unit <= read; at += unit) {
-            const unsigned value = info.fUnicode ? *reinterpret_cast<const wchar_t*>(&bytes[at])
-                                                 : static_cast<unsigned char>(bytes[at]);
-            if (value != 0) {
-              line.push_back(value < 0x80 ? static_cast<char>(value) : '?');
+          for (const wchar_t character : ReadDebugString(process, event.u.DebugString).text) {
+            if (character != 0) {
+              line.push_back(character < 0x80 ? static_cast<char>(character) : '?');
             }
           }
           lines_.push_back(line);
