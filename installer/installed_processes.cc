@@ -18,11 +18,6 @@ struct WtsMemoryKind {
 };
 using UniqueWtsProcesses = UniqueResource<WtsMemoryKind>;
 
-std::wstring FileName(const std::wstring& path) {
-  const size_t slash = path.find_last_of(L"\\/");
-  return slash == std::wstring::npos ? path : path.substr(slash + 1);
-}
-
 ProcessImage ReadImage(DWORD process_id, const std::wstring& program) {
   const UniqueHandle process(OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, process_id));
   const std::wstring path = process ? ImagePath(process.get()) : std::wstring();
@@ -66,7 +61,7 @@ std::wstring ImagePath(HANDLE process) {
 
 ProcessSightings ProcessesNamedLike(const std::wstring& program) {
   ProcessSightings sightings;
-  const std::wstring name = FileName(program);
+  const std::wstring name = FileNameOf(program);
   UniqueWtsProcesses listed;
   DWORD count = 0;
   if (!WTSEnumerateProcessesW(WTS_CURRENT_SERVER_HANDLE, 0, 1, listed.Receive(), &count)) {

@@ -54,4 +54,9 @@ bool IsAbsolutePath(const std::wstring& path) {
   return drive || share;
 }
 
+std::wstring FileNameOf(const std::wstring& path) {
+  const size_t slash = path.find_last_of(L"\\/");
+  return slash == std::wstring::npos ? path : path.substr(slash + 1);
+}
+
 }  // namespace corvane

@@ -17,6 +17,10 @@ bool NamesProgram(const std::wstring& action_path, const std::wstring& program);
 // runs in.
 bool IsAbsolutePath(const std::wstring& path);
 
+// What follows the path's last backslash or slash; the whole of a path that
+// has none.
+std::wstring FileNameOf(const std::wstring& path);
+
 }  // namespace corvane
 
 #endif  // CORVANE_INSTALLER_PROGRAM_PATH_H_

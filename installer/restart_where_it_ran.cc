@@ -26,18 +26,17 @@ std::optional<unsigned long> Id(const std::wstring& text) {
   return static_cast<unsigned long>(value);
 }
 
-bool SidText(const std::wstring& text) {
+bool IsSidTextOrEmpty(const std::wstring& text) {
   return text.empty() || (text.size() > 2 && text.compare(0, 2, L"S-") == 0 &&
                           std::all_of(text.begin() + 2, text.end(),
                                       [](wchar_t c) { return (c >= L'0' && c <= L'9') || c == L'-'; }));
 }
 
 bool NamesCorvane(const std::wstring& program) {
-  const size_t slash = program.find_last_of(L'\\');
-  if (!IsAbsolutePath(program) || slash == std::wstring::npos) {
+  if (!IsAbsolutePath(program)) {
     return false;
   }
-  const std::wstring name = program.substr(slash + 1);
+  const std::wstring name = FileNameOf(program);
   return CompareStringOrdinal(name.c_str(), static_cast<int>(name.size()), kProgramName, -1, TRUE) == CSTR_EQUAL;
 }
 
@@ -52,7 +51,7 @@ std::optional<NotedHost> ReadNoted(const std::wstring& text) {
   std::wstring user = text.substr(second + 1);
   const std::optional<unsigned long> session_id = Id(session);
   const std::optional<unsigned long> process_id = Id(process);
-  if (!session_id || !process_id || !SidText(user)) {
+  if (!session_id || !process_id || !IsSidTextOrEmpty(user)) {
     return std::nullopt;
   }
   return NotedHost{*session_id, *process_id, std::move(user)};
